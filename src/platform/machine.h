@@ -1,0 +1,28 @@
+// The emulated PC as one aggregate: the surface, the input devices, the clock,
+// the speaker and the character screen, over the host's Device.
+#pragma once
+
+#include "platform/character_screen.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/speaker.h"
+#include "platform/surface.h"
+
+namespace kelvarin {
+
+struct Machine {
+  explicit Machine(Device& host) : device(host) {}
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Device& device;
+  Surface surface;
+  KeyboardBuffer keyboard;
+  MouseDriver mouse;
+  Clock clock;
+  Speaker speaker;
+  CharacterScreen console;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,32 @@
+// The score file KELVARIN.SCR: ten CR LF lines of four comma-separated fields,
+// each field scrambled with ScoreKey.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace kelvarin {
+
+struct ScoreRecord {
+  std::string name;
+  std::string score;
+  std::string level;
+  std::string date;
+  double value = 0;  // the numeric value of score, while the table is rebuilt
+};
+
+using TopTen = std::array<ScoreRecord, 10>;
+
+extern const char* const ScoreFile;  // "KELVARIN.SCR"
+const std::string& ScoreKey();
+
+// The numeric value of a score text: the number after any leading blanks, 0
+// when there is none.
+double ScoreValue(const std::string& text);
+
+void EnsureScoreFile();
+double ReadTenthScore();
+TopTen ReadScoreFile();
+void WriteScoreFile(const TopTen& table);
+
+}  // namespace kelvarin

@@ -1,0 +1,25 @@
+// One level: its preparation, the level-start prompt, and the loop of
+// picking and placing pieces while the countdown runs and the water flows.
+#pragma once
+
+#include "board/level_end.h"
+
+namespace kelvarin {
+
+struct Game;
+
+// Plays one level or bonus round and its level end.
+AfterLevel PlayLevel(Game& game);
+void LevelStartPrompt(Game& game);
+void PlacePiece(Game& game);
+void ClearCellAnimation(Game& game);
+void DrainInput(Game& game);
+void WaitKeyOrClick(Game& game);
+// Polls until a poll reports a key (character or scan code not 0) or a press
+// of either button.
+void WaitForKeyOrPress(Game& game);
+
+// The mouse confinement of the picking state (no piece held).
+void ConfinePicking(Game& game);
+
+}  // namespace kelvarin

@@ -1,0 +1,26 @@
+// A new game, the play screen of a level and its three changing status
+// values; UpdateClock owns the countdown.
+#pragma once
+
+#include <string>
+
+namespace kelvarin {
+
+struct Game;
+
+// The decimal text of a number: a leading blank when it is not negative, a
+// leading "-" when it is.
+std::string NumberText(double value);
+
+void NewGame(Game& game);
+void DrawPlayScreen(Game& game);
+void ShowScore(Game& game);
+void ShowLoops(Game& game);
+void UpdateClock(Game& game);
+
+// The dialogs that open during the countdown note the time of day and set it
+// back when they close, so that dialog time does not count.
+void SaveCountdownTime(Game& game);
+void RestoreCountdownTime(Game& game);
+
+}  // namespace kelvarin
