@@ -1,0 +1,24 @@
+// What the monitor shows, as the hosts present and save it: the displayed
+// page through the palette, with the mouse cursor drawn on top while it is
+// visible. The cursor is drawn into this frame only, never into the pages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/surface.h"
+
+namespace kelvarin {
+
+// ScreenWidth x ScreenHeight pixels, 0xRRGGBB, rows top to bottom.
+using Frame = std::vector<std::uint32_t>;
+
+// Fills frame (resized when needed) with what the monitor shows.
+void RenderFrame(const Surface& surface, const MouseDriver& mouse, Frame& frame);
+
+// Writes RGB pixels as a PNG file; false when the file cannot be written.
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
+
+}  // namespace kelvarin
