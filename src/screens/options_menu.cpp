@@ -1,0 +1,140 @@
+#include "screens/options_menu.h"
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/speaker.h"
+#include "platform/surface.h"
+#include "scores/top_ten.h"
+#include "shell/game.h"
+#include "shell/level_loop.h"
+#include "shell/play_screen.h"
+
+namespace kelvarin {
+
+namespace {
+
+constexpr char Esc = 27;
+// White with the hot-key letter in yellow.
+constexpr int ItemColour = 15 + 14 * 16;  // MakeAttribute(15, 14)
+
+std::string HotKeyCaption(char letter, const std::string& rest) {
+  return std::string("<") + Esc + "|" + letter + Esc + "|" + rest;
+}
+
+enum class MenuFont { Text, Title };
+
+struct MenuItem {
+  char letter;
+  const char* rest;
+  int x, y;
+  MenuFont font;
+};
+
+constexpr MenuItem MenuItems[] = {
+    {'T', ">oggle Sound  On/Off", 230, 95, MenuFont::Text},
+    {'G', ">avrune Software Games", 230, 125, MenuFont::Text},
+    {'H', ">igh Scores", 230, 155, MenuFont::Text},
+    {'B', ">oss Key", 230, 185, MenuFont::Text},
+    {'R', ">eturn to Game", 243, 262, MenuFont::Title},
+};
+
+// The seven lines of the maker page. The first begins with 24 blanks, which
+// the maker's name then fills in yellow.
+const char* const MakerLines[] = {
+    "                        makes games for people who think fast.",
+    "Kelvarin is our own: a board, a clock, a stream of pipe and",
+    "the water that never waits.  Lay it well and watch it run.",
+    "Every level was played many times in our office, and the",
+    "boss key was tested there too.  Share Kelvarin with a friend",
+    "and look for more \x1b|Gavrune Software\x1b| games where you found this.",
+    "Thank you for playing, and may your water never stop!",
+};
+
+void DrawMenu(Game& game) {
+  Surface& surface = game.pc.surface;
+  FramedBox(surface, 66, 25, 611, 310, 1, 1, 0, 0);
+  DrawShadowedText(game, "Kelvarin Options Menu", 230, 43, Colour(14), game.TitleFont);
+  FramedCellBox(surface, 7, 19, 17, 61, 0, 0, 2, 2);
+  FramedCellBox(surface, 6, 21, 16, 63, 12, 8, 2, 2);
+  for (const MenuItem& item : MenuItems)
+    DrawShadowedText(game, HotKeyCaption(item.letter, item.rest), item.x, item.y, ItemColour,
+                     item.font == MenuFont::Title ? game.TitleFont : game.TextFont);
+}
+
+void ToggleSound(Game& game) {
+  game.state.soundOff = game.state.soundOff == 0 ? 1 : 0;
+  FramedCellBox(game.pc.surface, 6, 21, 16, 63, 12, 8, 2, 2);
+  DrawShadowedText(game, game.state.soundOff ? "SOUND IS OFF" : "SOUND IS ON", 266, 135,
+                   ItemColour, game.TextFont);
+  if (game.state.soundOff == 0) Tone(game.pc, 300, 0.3);
+  WaitSeconds(game.pc, 2);
+}
+
+// Gives the game back: the countdown time set back, the pointer confined as
+// the player's state needs it, the play screen restored.
+void CloseMenu(Game& game, int x, int y) {
+  Machine& pc = game.pc;
+  RestoreCountdownTime(game);
+  if (game.state.dialogContext == 1) {
+    ConfinePicking(game);
+  } else {
+    SetMouseLimits(pc, game.ColX[1], game.RowY[1], game.ColX[15], game.RowY[12]);
+    SetMousePos(pc, x, y);
+  }
+  CopyPage(pc.surface, 1, 0);
+  DrainInput(game);
+  ShowMouse(pc);
+}
+
+}  // namespace
+
+void BossKey(Game& game) {
+  FillBox(game.pc.surface, 0, 0, 639, 349, 0);
+  FlushKeyboard(game.pc);
+  DrainInput(game);
+  WaitKeyOrClick(game);
+}
+
+void ShowMakerPage(Game& game) {
+  FillBox(game.pc.surface, 66, 25, 611, 310, 1);
+  DrawText(game, " G A V R U N E    S O F T W A R E    G A M E S ", 152, 30, Colour(14),
+           game.TextFont, 1, 1);
+  int y = 60;
+  for (const char* line : MakerLines) {
+    DrawText(game, line, 87, y, ItemColour, game.TextFont);
+    y += 15;
+  }
+  DrawText(game, "Gavrune Software", 87, 60, Colour(14), game.TextFont);
+  FlushKeyboard(game.pc);
+  DrainInput(game);
+  WaitForKeyOrPress(game);
+}
+
+void OptionsMenu(Game& game) {
+  Machine& pc = game.pc;
+  int x = 0, y = 0;
+  GetMousePos(pc, x, y);
+  HideMouse(pc);
+  SaveCountdownTime(game);
+  CopyPage(pc.surface, 0, 1);
+  FramedBox(pc.surface, 66, 329, 611, 345, 0, 4, 1, 1);
+  if (game.state.soundOff == 0) Tone(pc, 300, 0.3);
+
+  for (;;) {
+    DrawMenu(game);
+    FlushKeyboard(pc);
+    std::string key = " ";
+    WaitAllowedKey(pc, "TtGgHhRrBb", key);
+    switch (key[0]) {
+      case 'T': ToggleSound(game); break;
+      case 'G': ShowMakerPage(game); break;
+      case 'H': ShowScoreboard(game, 1); break;
+      case 'B': BossKey(game); CloseMenu(game, x, y); return;
+      default: CloseMenu(game, x, y); return;
+    }
+  }
+}
+
+}  // namespace kelvarin
