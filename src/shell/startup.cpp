@@ -1,0 +1,141 @@
+#include "shell/startup.h"
+
+#include <array>
+
+#include "board/cells.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/pcx.h"
+#include "platform/program_end.h"
+#include "platform/speaker.h"
+#include "platform/surface.h"
+#include "scores/score_file.h"
+#include "shell/game.h"
+#include "shell/level_loop.h"
+#include "shell/play_screen.h"
+#include "text/GETFONT.h"
+
+namespace kelvarin {
+
+namespace {
+
+// The files the game cannot start without, in the order they are checked.
+constexpr std::array<const char*, 5> ResourceFiles = {
+    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
+
+// The message lists every file the game needs, whichever one was missing.
+constexpr std::array<const char*, 5> MissingFilesLines = {
+    "",
+    "",
+    "    KELVARIN NEEDS FILES:       KELVARIN.OV0   KELVARIN.OV1",
+    "                                 KELVARIN.JFT   KELVARI1.JFT",
+    "                                 KELVARI2.JFT   KELVARIN.EXE",
+};
+
+void LoadFonts(Game& game) {
+  int error = 0;
+  GetFont(game.fonts, "KELVARIN", game.TitleFont, error);
+  GetFont(game.fonts, "KELVARI1", game.TextFont, error);
+  GetFont(game.fonts, "KELVARI2", game.ThirdFont, error);
+}
+
+void CaptureFrom(Game& game, SpritePicture picture) {
+  Surface& surface = game.pc.surface;
+  for (const SpriteRect& rect : SpriteTable) {
+    if (rect.picture != picture) continue;
+    if (rect.fillBeforeCapture >= 0)
+      FillBox(surface, rect.x1, rect.y1, rect.x2, rect.y2, rect.fillBeforeCapture);
+    game.sprites.images[rect.id] = CaptureImage(surface, rect.x1, rect.y1, rect.x2, rect.y2);
+  }
+}
+
+// The title picture, its three exit-screen images, and the title screen
+// shown from page 1 while page 0 is rebuilt.
+void PrepareTitle(Game& game) {
+  Machine& pc = game.pc;
+  Surface& surface = pc.surface;
+  SetDirectPage(surface, game.PageOffset[1]);
+  FramedBox(surface, 0, 0, 639, 349, 0, 0, 0, 0);
+  ShowPage(pc, game.PageOffset[1]);
+  SetDirectPage(surface, game.PageOffset[0]);
+  int error = 0;
+  LoadPcx(surface, "KELVARIN.OV1", 0, 0, error);
+  CaptureFrom(game, TitlePicture);
+  FillBox(surface, 0, 0, 157, 270, 0);
+  ShowTitle(game);
+  CopyPage(surface, 0, 1);
+  ShowPage(pc, game.PageOffset[1]);
+  SetDirectPage(surface, game.PageOffset[0]);
+}
+
+}  // namespace
+
+void CheckFiles(Game& game) {
+  for (const char* name : ResourceFiles)
+    if (!FileExists(name)) ShowMissingFiles(game);
+}
+
+void ShowMissingFiles(Game& game) {
+  Machine& pc = game.pc;
+  Beep(pc);
+  ClearScreen(pc);
+  for (const char* line : MissingFilesLines) PrintLine(pc, line);
+  FlushKeyboard(pc);
+  std::string key;
+  ReadKeyChar(pc, key);
+  ClearScreen(pc);
+  // A missing file is a failed start.
+  throw ProgramEnd{1, ""};
+}
+
+void ShowTitle(Game& game) {
+  Machine& pc = game.pc;
+  ShowPage(pc, game.PageOffset[0]);
+  WaitSeconds(pc, 1);
+  FramedBox(pc.surface, 183, 28, 435, 296, 14, 14, 0, 0);
+  DrawShadowedText(game, "PRESENTS", 218, 87, Colour(4), game.TextFont, 1, 2);
+  DrawShadowedText(game, "KELVARIN", 224, 150, Colour(1), game.TitleFont, 1, 2);
+  DrawShadowedText(game, "   v2.2", 236, 210, Colour(1), game.TitleFont, 1, 2);
+}
+
+void CaptureSprites(Game& game) { CaptureFrom(game, SpriteSheet); }
+
+void DrawBackground(Game& game) {
+  Surface& surface = game.pc.surface;
+  const SurfaceImage& wall = game.sprites[WallTile];
+  const SurfaceImage& floor = game.sprites[FloorTile];
+  for (int y = 0; y <= 312; y += 26) PutImage(surface, 1, y, wall);
+  for (int x = 7; x <= 592; x += 39)
+    for (int y = 0; y <= 312; y += 26) PutImage(surface, x, y, wall);
+  for (int y = 0; y <= 312; y += 26) PutImage(surface, 600, y, wall);
+  for (int x = 0; x <= 585; x += 39) PutImage(surface, x, 324, floor);
+  PutImage(surface, 600, 324, floor);
+}
+
+void StartUp(Game& game) {
+  Machine& pc = game.pc;
+  Surface& surface = pc.surface;
+  CheckFiles(game);
+  game.topTenTables = {};
+  SetGraphicsMode(surface);
+  LoadFonts(game);
+  game.PageOffset = {Page0Offset, Page1Offset};
+  PrepareTitle(game);
+  // Attributes 6 and 10 look light grey like 7, yet read back apart.
+  SetPaletteEntry(surface, 6, 7);
+  SetPaletteEntry(surface, 10, 7);
+  game.state.mouseButtons = MouseReset(pc);
+  int error = 0;
+  LoadPcx(surface, "KELVARIN.OV0", 0, 0, error);
+  EnsureScoreFile();
+  CaptureSprites(game);
+  FillBox(surface, 0, 0, 639, 349, 4);
+  FillCoordinateTables(game);
+  DrawBackground(game);
+  NewGame(game);
+  for (;;) {
+    if (PlayLevel(game) == AfterLevel::NewGame) NewGame(game);
+  }
+}
+
+}  // namespace kelvarin
