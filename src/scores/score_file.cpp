@@ -1,0 +1,159 @@
+#include "scores/score_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/strings.h"
+#include "shell/play_screen.h"
+
+namespace kelvarin {
+
+const char* const ScoreFile = "KELVARIN.SCR";
+
+const std::string& ScoreKey() {
+  static const std::string key = KELVARIN_SCORE_KEY;
+  return key;
+}
+
+namespace {
+
+// The record that stands wherever the file holds no readable one.
+const ScoreRecord DefaultRecord = {"___", "0", "0", "--/--/---", 0};
+
+// A record line longer than this is not one the game wrote; it is read as
+// unreadable, and its bytes are skipped without being kept.
+constexpr std::size_t MaxLineBytes = 4096;
+
+std::string Scrambled(std::string text) {
+  ScrambleText(text, ScoreKey());
+  return text;
+}
+
+std::string RecordLine(const std::string& name, const std::string& score,
+                       const std::string& level, const std::string& date) {
+  return Scrambled(name) + "," + Scrambled(score) + "," + Scrambled(level) + "," +
+         Scrambled(date) + "\r\n";
+}
+
+enum class LineRead { Line, TooLong, End };
+
+// One line of the file without its LF, read a byte at a time so that no
+// more than MaxLineBytes of it is ever held.
+LineRead ReadLine(std::FILE* file, std::string& line) {
+  line.clear();
+  bool tooLong = false;
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '\n') {
+    if (line.size() < MaxLineBytes)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+  if (tooLong) return LineRead::TooLong;
+  if (c == EOF && line.empty()) return LineRead::End;
+  return LineRead::Line;
+}
+
+// A record line: four scrambled fields split at the three commas and ended
+// by CR LF. A line of any other shape gives the default record.
+ScoreRecord ParseRecord(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::array<std::string, 4> fields;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const std::size_t comma = line.find(',', start);
+    const bool last = k + 1 == fields.size();
+    if (last != (comma == std::string::npos)) return DefaultRecord;
+    fields[k] = Scrambled(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+  ScoreRecord record{fields[0], fields[1], fields[2], fields[3], 0};
+  record.value = ScoreValue(record.score);
+  return record;
+}
+
+// Replaces the score file with bytes as one step: the bytes go to a new file
+// beside it, reach the disk, and only then take the score file's name. A
+// failure on the way (a read-only folder, a full disk) leaves the table that
+// was there and the game goes on.
+void ReplaceScoreFile(const std::string& bytes) {
+  const std::string temporary = std::string(ScoreFile) + "." + std::to_string(getpid()) + ".tmp";
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  bool written = true;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      written = false;
+  }
+  written = written && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || std::rename(temporary.c_str(), ScoreFile) != 0) {
+    unlink(temporary.c_str());
+    return;
+  }
+  // The new name itself reaches the disk with the folder.
+  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+}
+
+}  // namespace
+
+double ScoreValue(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return 0;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data() + first, text.data() + text.size(), value,
+                                            std::chars_format::fixed);
+  (void)end;
+  if (error != std::errc() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+void EnsureScoreFile() {
+  struct stat existing;
+  if (stat(ScoreFile, &existing) == 0) return;
+  std::string bytes;
+  for (int k = 0; k < 10; ++k)
+    bytes += RecordLine(DefaultRecord.name, DefaultRecord.score, DefaultRecord.level,
+                        DefaultRecord.date);
+  ReplaceScoreFile(bytes);
+}
+
+double ReadTenthScore() { return ReadScoreFile()[9].value; }
+
+TopTen ReadScoreFile() {
+  TopTen table;
+  table.fill(DefaultRecord);
+  std::FILE* file = std::fopen(ScoreFile, "rb");
+  if (!file) return table;
+  std::string line;
+  for (ScoreRecord& record : table) {
+    const LineRead read = ReadLine(file, line);
+    if (read == LineRead::End) break;
+    if (read == LineRead::Line) record = ParseRecord(line);
+  }
+  std::fclose(file);
+  return table;
+}
+
+void WriteScoreFile(const TopTen& table) {
+  std::string bytes;
+  for (const ScoreRecord& record : table)
+    bytes += RecordLine(record.name, NumberText(record.value), record.level, record.date);
+  ReplaceScoreFile(bytes);
+}
+
+}  // namespace kelvarin
