@@ -19,6 +19,12 @@ void WaitKeyOrClick(Game& game);
 // of either button.
 void WaitForKeyOrPress(Game& game);
 
+// The countdown of a level in seconds; every bonus round has the same.
+int CountdownSeconds(int level, int bonusRound);
+// The board cell (c, r) under a click at (mx, my); false on a grid line or
+// off the board.
+bool HitCell(const Game& game, int mx, int my, int& c, int& r);
+
 // The mouse confinement of the picking state (no piece held).
 void ConfinePicking(Game& game);
 

@@ -12,6 +12,11 @@ struct Game;
 // leading "-" when it is.
 std::string NumberText(double value);
 
+// A status box: black inside a one-pixel red frame.
+void StatusBox(Game& game, int x1, int y1, int x2, int y2);
+// The clock box with a number of seconds in it.
+void ShowClockNumber(Game& game, int seconds);
+
 void NewGame(Game& game);
 void DrawPlayScreen(Game& game);
 void ShowScore(Game& game);
