@@ -1,0 +1,170 @@
+// Builds the game's three .JFT fonts from the font choices in art/fonts/:
+// each glyph of the codes 32 to 127 is rendered in one bit a pixel with
+// FreeType and placed in its 16 x 16 cell on the chosen baseline.
+//
+//   make_fonts CHOICES OUTPUT_FOLDER
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int CellSize = 16;
+constexpr int FirstCode = 32;
+constexpr int LastCode = 127;
+constexpr int SlotWords = 17;
+constexpr int Signature = 255;
+constexpr int ProportionalType = 168;
+
+// One line of the choices: which file to write from which font, at which
+// size, with the baseline on which cell row and the underline on which.
+struct FontChoice {
+  std::string output;
+  std::string source;
+  int pixelSize = 0;
+  int baselineRow = 0;
+  int underlineRow = 0;
+  int extraAdvance = 0;
+};
+
+std::vector<FontChoice> ReadChoices(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::vector<FontChoice> choices;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    FontChoice c;
+    if (!(fields >> c.output >> c.source >> c.pixelSize >> c.baselineRow >> c.underlineRow >>
+          c.extraAdvance))
+      throw std::runtime_error("malformed line in " + path + ": " + line);
+    choices.push_back(c);
+  }
+  return choices;
+}
+
+using Slot = std::array<std::uint16_t, SlotWords>;
+
+// A scalable font is rendered at the size; a bitmap font must have a strike
+// of that many pixels to the em.
+bool SelectSize(FT_Face face, int pixelSize) {
+  if (FT_IS_SCALABLE(face))
+    return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+  for (int i = 0; i < face->num_fixed_sizes; ++i)
+    if ((face->available_sizes[i].y_ppem + 32) / 64 == pixelSize)
+      return FT_Select_Size(face, i) == 0;
+  return false;
+}
+
+struct Face {
+  FT_Face face = nullptr;
+  Face(FT_Library library, const FontChoice& choice) {
+    if (FT_New_Face(library, choice.source.c_str(), 0, &face) != 0)
+      throw std::runtime_error("cannot open " + choice.source);
+    if (!SelectSize(face, choice.pixelSize))
+      throw std::runtime_error(choice.source + " has no size " +
+                               std::to_string(choice.pixelSize));
+  }
+  ~Face() { FT_Done_Face(face); }
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+};
+
+bool BitmapPixel(const FT_Bitmap& bitmap, int column, int row) {
+  const unsigned char* line = bitmap.buffer + row * bitmap.pitch;
+  return (line[column / 8] & (0x80 >> (column % 8))) != 0;
+}
+
+// A glyph's ink must lie inside its cell: a font choice that spills is
+// refused rather than cut.
+Slot RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
+  Slot slot{};
+  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
+  if (index == 0) {
+    if (code != LastCode)
+      throw std::runtime_error(choice.source + " lacks code " + std::to_string(code));
+    return slot;  // the delete character: nothing to draw, no room taken
+  }
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+    throw std::runtime_error("cannot render code " + std::to_string(code));
+  const FT_GlyphSlot glyph = face->glyph;
+  const FT_Bitmap& bitmap = glyph->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows > 0)
+    throw std::runtime_error("code " + std::to_string(code) + " is not one bit a pixel");
+  const int left = glyph->bitmap_left < 0 ? 0 : glyph->bitmap_left;
+  const int top = choice.baselineRow + 1 - glyph->bitmap_top;
+  for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
+    for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
+      if (!BitmapPixel(bitmap, column, row)) continue;
+      const int x = left + column;
+      const int y = top + row;
+      if (x >= CellSize || y < 0 || y >= CellSize)
+        throw std::runtime_error(choice.output + ": code " + std::to_string(code) +
+                                 " does not fit its cell");
+      slot[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000 >> x);
+    }
+  }
+  slot[16] = static_cast<std::uint16_t>((glyph->advance.x >> 6) + choice.extraAdvance);
+  return slot;
+}
+
+std::vector<Slot> BuildFont(FT_Library library, const FontChoice& choice) {
+  Face face(library, choice);
+  std::vector<Slot> slots(1);
+  int widest = 0;
+  for (int code = FirstCode; code <= LastCode; ++code) {
+    slots.push_back(RenderGlyph(face.face, choice, code));
+    if (slots.back()[16] > widest) widest = slots.back()[16];
+  }
+  Slot& header = slots[0];
+  header[0] = static_cast<std::uint16_t>(widest);  // fixed width: the widest advance
+  header[1] = 0;                                    // glyph offset -31: slot 1 is the space
+  header[2] = Signature;
+  header[4] = static_cast<std::uint16_t>(choice.underlineRow);
+  header[7] = ProportionalType;
+  return slots;
+}
+
+void WriteFont(const std::string& path, const std::vector<Slot>& slots) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const Slot& slot : slots)
+    for (std::uint16_t word : slot) {
+      const char bytes[2] = {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
+      out.write(bytes, 2);
+    }
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: make_fonts CHOICES OUTPUT_FOLDER\n";
+    return 2;
+  }
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) {
+    std::cerr << "make_fonts: FreeType does not start\n";
+    return 1;
+  }
+  int status = 0;
+  try {
+    for (const FontChoice& choice : ReadChoices(argv[1]))
+      WriteFont(std::string(argv[2]) + "/" + choice.output, BuildFont(library, choice));
+  } catch (const std::exception& e) {
+    std::cerr << "make_fonts: " << e.what() << "\n";
+    status = 1;
+  }
+  FT_Done_FreeType(library);
+  return status;
+}
