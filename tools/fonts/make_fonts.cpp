@@ -30,11 +30,26 @@ constexpr int ProportionalType = 168;
 struct FontChoice {
   std::string output;
   std::string source;
-  int pixelSize = 0;
+  int pixelSize = 0;   // pixels to the em, upright
+  int pixelWidth = 0;  // pixels to the em, across (a scalable font only)
   int baselineRow = 0;
   int underlineRow = 0;
   int extraAdvance = 0;
 };
+
+// A size is "H" (square pixels) or "WxH": W pixels to the em across, for a
+// screen whose pixels are taller than wide.
+bool ReadSize(const std::string& size, FontChoice& choice) {
+  char by = 0;
+  std::istringstream in(size);
+  if (size.find('x') == std::string::npos) {
+    in >> choice.pixelSize;
+    choice.pixelWidth = choice.pixelSize;
+  } else {
+    in >> choice.pixelWidth >> by >> choice.pixelSize;
+  }
+  return !in.fail() && choice.pixelSize > 0 && choice.pixelWidth > 0;
+}
 
 std::vector<FontChoice> ReadChoices(const std::string& path) {
   std::ifstream in(path);
@@ -45,8 +60,10 @@ std::vector<FontChoice> ReadChoices(const std::string& path) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     FontChoice c;
-    if (!(fields >> c.output >> c.source >> c.pixelSize >> c.baselineRow >> c.underlineRow >>
-          c.extraAdvance))
+    std::string size;
+    if (!(fields >> c.output >> c.source >> size >> c.baselineRow >> c.underlineRow >>
+          c.extraAdvance) ||
+        !ReadSize(size, c))
       throw std::runtime_error("malformed line in " + path + ": " + line);
     choices.push_back(c);
   }
@@ -57,11 +74,13 @@ using Slot = std::array<std::uint16_t, SlotWords>;
 
 // A scalable font is rendered at the size; a bitmap font must have a strike
 // of that many pixels to the em.
-bool SelectSize(FT_Face face, int pixelSize) {
+bool SelectSize(FT_Face face, const FontChoice& choice) {
   if (FT_IS_SCALABLE(face))
-    return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+    return FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(choice.pixelWidth),
+                              static_cast<FT_UInt>(choice.pixelSize)) == 0;
+  if (choice.pixelWidth != choice.pixelSize) return false;
   for (int i = 0; i < face->num_fixed_sizes; ++i)
-    if ((face->available_sizes[i].y_ppem + 32) / 64 == pixelSize)
+    if ((face->available_sizes[i].y_ppem + 32) / 64 == choice.pixelSize)
       return FT_Select_Size(face, i) == 0;
   return false;
 }
@@ -71,8 +90,9 @@ struct Face {
   Face(FT_Library library, const FontChoice& choice) {
     if (FT_New_Face(library, choice.source.c_str(), 0, &face) != 0)
       throw std::runtime_error("cannot open " + choice.source);
-    if (!SelectSize(face, choice.pixelSize))
+    if (!SelectSize(face, choice))
       throw std::runtime_error(choice.source + " has no size " +
+                               std::to_string(choice.pixelWidth) + "x" +
                                std::to_string(choice.pixelSize));
   }
   ~Face() { FT_Done_Face(face); }
