@@ -34,7 +34,6 @@ struct FontChoice {
   int pixelWidth = 0;  // pixels to the em, across (a scalable font only)
   int baselineRow = 0;
   int underlineRow = 0;
-  int extraAdvance = 0;
 };
 
 // A size is "H" (square pixels) or "WxH": W pixels to the em across, for a
@@ -61,8 +60,7 @@ std::vector<FontChoice> ReadChoices(const std::string& path) {
     std::istringstream fields(line);
     FontChoice c;
     std::string size;
-    if (!(fields >> c.output >> c.source >> size >> c.baselineRow >> c.underlineRow >>
-          c.extraAdvance) ||
+    if (!(fields >> c.output >> c.source >> size >> c.baselineRow >> c.underlineRow) ||
         !ReadSize(size, c))
       throw std::runtime_error("malformed line in " + path + ": " + line);
     choices.push_back(c);
@@ -91,9 +89,8 @@ struct Face {
     if (FT_New_Face(library, choice.source.c_str(), 0, &face) != 0)
       throw std::runtime_error("cannot open " + choice.source);
     if (!SelectSize(face, choice))
-      throw std::runtime_error(choice.source + " has no size " +
-                               std::to_string(choice.pixelWidth) + "x" +
-                               std::to_string(choice.pixelSize));
+      throw std::runtime_error(choice.source + " has no size " + std::to_string(choice.pixelWidth) +
+                               "x" + std::to_string(choice.pixelSize));
   }
   ~Face() { FT_Done_Face(face); }
   Face(const Face&) = delete;
@@ -134,7 +131,7 @@ Slot RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
       slot[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000 >> x);
     }
   }
-  slot[16] = static_cast<std::uint16_t>((glyph->advance.x >> 6) + choice.extraAdvance);
+  slot[16] = static_cast<std::uint16_t>(glyph->advance.x >> 6);
   return slot;
 }
 
@@ -148,7 +145,7 @@ std::vector<Slot> BuildFont(FT_Library library, const FontChoice& choice) {
   }
   Slot& header = slots[0];
   header[0] = static_cast<std::uint16_t>(widest);  // fixed width: the widest advance
-  header[1] = 0;                                    // glyph offset -31: slot 1 is the space
+  header[1] = 0;                                   // glyph offset -31: slot 1 is the space
   header[2] = Signature;
   header[4] = static_cast<std::uint16_t>(choice.underlineRow);
   header[7] = ProportionalType;
