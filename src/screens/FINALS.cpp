@@ -50,22 +50,22 @@ constexpr std::array<Corner, 4> Corners = {{{1, 1}, {1, 337}, {625, 1}, {625, 33
 constexpr int InfoX = 63;
 constexpr std::array<int, 3> InfoY = {177, 189, 201};
 constexpr std::array<std::string_view, 3> InfoLines = {
-    "Kelvarin  v2.2",
+    "KELVARIN  v2.2",
     "by Gavrune Software",
-    "Thanks for playing!",
+    "Keep the water flowing!",
 };
 
 // In the panel, black with the parts between ESC "|" pairs in red.
 constexpr int PanelX = 280;
 constexpr std::array<int, 7> PanelY = {37, 50, 63, 76, 89, 102, 115};
 constexpr std::array<std::string_view, 7> PanelLines = {
-    "Thank you for playing \x1b|Kelvarin\x1b|!",
-    "",
-    "Kelvarin is a \x1b|Gavrune Software\x1b| game:",
-    "a board, a clock, a stream of pipe",
-    "and the water that never waits.",
-    "",
-    "Look for more \x1b|Gavrune Software\x1b| games!",
+    "Thank you for playing \x1b|KELVARIN\x1b|  v2.2",
+    "\x1b|Gavrune Software\x1b| makes small games",
+    "for people who think fast and play",
+    "a little longer than they meant to.",
+    "If Kelvarin kept your water flowing,",
+    "share it with a friend and look for",
+    "more \x1b|Gavrune Software\x1b| games!",
 };
 
 constexpr std::string_view ExitPrompt = "<\x1b|E\x1b|>xit to DOS";

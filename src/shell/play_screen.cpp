@@ -15,8 +15,8 @@ namespace {
 
 constexpr char Esc = 27;
 
-// The banner over the board.
-constexpr const char* Banner = "K E L V A R I N    W A T E R W O R K S";
+// The banner over the board, the game's name and its maker's.
+constexpr const char* Banner = "K E L V A R I N   -   G A V R U N E   S O F T W A R E";
 
 struct KeyCaption {
   char letter;
