@@ -1,0 +1,210 @@
+#include "support/harness_client.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kelvarin::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 5> ResourceFiles = {
+    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
+
+// A reply that takes longer than this means the game hangs; the process is
+// killed so that the test fails instead of waiting forever.
+constexpr int ReplyTimeoutMs = 300000;
+
+std::string MakeFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelvarin-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+  return pattern;
+}
+
+bool LeftOut(const HarnessOptions& options, const std::string& name) {
+  for (const std::string& left : options.resourcesLeftOut)
+    if (left == name) return true;
+  return false;
+}
+
+void FillFolder(const std::string& folder, const HarnessOptions& options) {
+  if (options.withResources) {
+    for (const char* name : ResourceFiles) {
+      if (LeftOut(options, name)) continue;
+      std::error_code error;
+      fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, fs::path(folder) / name,
+                    fs::copy_options::overwrite_existing, error);
+      if (error) ADD_FAILURE() << "cannot copy resource file " << name << ": " << error.message();
+    }
+  }
+  for (const auto& [name, content] : options.files) {
+    std::ofstream out(fs::path(folder) / name, std::ios::binary);
+    out << content;
+    if (!out) ADD_FAILURE() << "cannot write " << name << " into " << folder;
+  }
+}
+
+// Waits for the ended game; its exit code, 128 + the signal when a signal
+// ended it.
+int Reap(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return 255;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+HarnessClient::HarnessClient(HarnessOptions options) : folder_(MakeFolder()) {
+  FillFolder(folder_, options);
+  // Sockets rather than pipes: a command sent to a game that has died must
+  // not kill the test with SIGPIPE (send takes MSG_NOSIGNAL).
+  int commands[2];
+  int replies[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0 ||
+      socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, replies) != 0)
+    throw std::runtime_error("socketpair failed");
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    if (chdir(folder_.c_str()) != 0) _exit(126);
+    dup2(commands[1], STDIN_FILENO);
+    dup2(replies[1], STDOUT_FILENO);
+    execl(KELVARIN_BINARY, "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
+          options.date.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(commands[1]);
+  close(replies[1]);
+  toGame_ = commands[0];
+  fromGame_ = replies[0];
+}
+
+HarnessClient::~HarnessClient() {
+  if (toGame_ >= 0) close(toGame_);
+  if (fromGame_ >= 0) close(fromGame_);
+  if (pid_ > 0 && exitCode_ < 0) {
+    kill(pid_, SIGKILL);
+    Reap(pid_);
+  }
+  std::error_code error;
+  fs::remove_all(folder_, error);
+}
+
+std::string HarnessClient::Send(const std::string& command) {
+  if (exitCode_ >= 0) return "exit " + std::to_string(exitCode_);
+  const std::string line = command + "\n";
+  std::size_t sent = 0;
+  while (sent < line.size()) {
+    const ssize_t n = send(toGame_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the game is gone; its end is read below
+    sent += static_cast<std::size_t>(n);
+  }
+  return ReadLine();
+}
+
+std::string HarnessClient::Value(const std::string& command) {
+  const std::string reply = Send(command);
+  if (reply == "ok") return "";
+  if (reply.rfind("ok ", 0) == 0) return reply.substr(3);
+  ADD_FAILURE() << "`" << command << "` answered `" << reply << "`";
+  return "";
+}
+
+std::string HarnessClient::State(const std::string& name) {
+  std::istringstream pairs(Value("state"));
+  std::string pair;
+  while (pairs >> pair)
+    if (pair.rfind(name + "=", 0) == 0) return pair.substr(name.size() + 1);
+  ADD_FAILURE() << "the state has no " << name;
+  return "";
+}
+
+int HarnessClient::Pixel(int x, int y, int page) {
+  const std::string value =
+      Value("pixel " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(page));
+  return value.empty() ? -1 : std::stoi(value);
+}
+
+std::vector<unsigned char> HarnessClient::Dump(int page) {
+  const std::string name = ".page" + std::to_string(page) + ".dump";
+  if (Send("dump " + name + " " + std::to_string(page)) != "ok") {
+    ADD_FAILURE() << "dump of page " << page << " failed";
+    return {};
+  }
+  const std::string bytes = ReadFile(name);
+  return {bytes.begin(), bytes.end()};
+}
+
+void HarnessClient::Run(int ms) {
+  const std::string reply = Send("run " + std::to_string(ms));
+  if (reply.rfind("ok ", 0) != 0 && reply.rfind("exit ", 0) != 0)
+    ADD_FAILURE() << "run " << ms << " answered `" << reply << "`";
+}
+
+int HarnessClient::Finish() {
+  if (toGame_ >= 0) {
+    close(toGame_);
+    toGame_ = -1;
+  }
+  while (exitCode_ < 0) ReadLine();
+  return exitCode_;
+}
+
+std::string HarnessClient::ReadFile(const std::string& name) const {
+  std::ifstream in(fs::path(folder_) / name, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// One reply line. An "exit N" line, or the end of the stream when the game
+// died without one, reaps the process and records its code.
+std::string HarnessClient::ReadLine() {
+  for (;;) {
+    const std::size_t end = buffered_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = buffered_.substr(0, end);
+      buffered_.erase(0, end + 1);
+      if (line.rfind("exit ", 0) == 0) {
+        exitCode_ = Reap(pid_);
+        return "exit " + std::to_string(exitCode_);
+      }
+      return line;
+    }
+    pollfd ready = {fromGame_, POLLIN, 0};
+    const int polled = poll(&ready, 1, ReplyTimeoutMs);
+    if (polled < 0 && errno == EINTR) continue;
+    char chunk[4096];
+    const ssize_t n = polled > 0 ? read(fromGame_, chunk, sizeof chunk) : -1;
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) {
+      buffered_.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (polled == 0) {
+      ADD_FAILURE() << "no reply from the game for " << ReplyTimeoutMs / 1000 << " s; killed";
+      kill(pid_, SIGKILL);
+    }
+    exitCode_ = Reap(pid_);
+    return "exit " + std::to_string(exitCode_);
+  }
+}
+
+}  // namespace kelvarin::testing
