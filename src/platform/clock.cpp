@@ -1,0 +1,157 @@
+// The tick counter and its waits, the game clock's time of day and date, and
+// the random generator of the game's BASIC.
+#include "platform/clock.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/machine.h"
+
+namespace kelvarin {
+
+namespace {
+
+constexpr std::int64_t MicrosPerSecond = 1000000;
+constexpr std::int64_t MicrosPerDay = 24LL * 3600 * MicrosPerSecond;
+// One tick is TickMicros / TickRate microseconds: 65536 periods of the
+// 1193182 Hz timer.
+constexpr std::int64_t TickRate = 1193182;
+constexpr std::int64_t TickMicros = 65536 * MicrosPerSecond;
+
+void WaitForTicks(Machine& pc, std::uint32_t n) {
+  if (n == 0) return;
+  const std::uint32_t start = TickCount(pc);
+  while (TickCount(pc) - start < n) pc.device.WaitUntil(pc, MomentOfTick(start + n));
+}
+
+// The game clock's time of day in hundredths of a second since midnight.
+std::int64_t HundredthsOfDay(Machine& pc) {
+  const std::int64_t micros = (pc.device.TimeOfDay() + pc.clock.dayOffsetMicros) % MicrosPerDay;
+  return (micros < 0 ? micros + MicrosPerDay : micros) / 10000;
+}
+
+std::string TwoDigitFields(int a, int b, int c, char separator) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%c%02d%c%02d", a, separator, b, separator, c);
+  return text;
+}
+
+// The number at the start of a two-character field, as BASIC's VAL reads
+// it: leading blanks, a sign, then digits up to the first other character.
+int FieldValue(const std::string& text, std::size_t position) {
+  const std::string field = text.substr(position, 2);
+  std::size_t i = field.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  int sign = 1;
+  if (field[i] == '-' || field[i] == '+') sign = field[i++] == '-' ? -1 : 1;
+  int value = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) value = value * 10 + field[i] - '0';
+  return sign * value;
+}
+
+// Two decimal digits of a field, written at position.
+void PutField(std::string& text, std::size_t position, int value) {
+  value = (value % 100 + 100) % 100;
+  text[position] = static_cast<char>('0' + value / 10);
+  text[position + 1] = static_cast<char>('0' + value % 10);
+}
+
+bool IsTimeText(const std::string& text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+  for (std::size_t i : {0, 1, 3, 4, 6, 7})
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t TickCount(Machine& pc) {
+  const std::int64_t now = pc.device.Now();
+  return static_cast<std::uint32_t>(now / TickMicros * TickRate + now % TickMicros * TickRate / TickMicros);
+}
+
+std::int64_t MomentOfTick(std::uint32_t tick) {
+  const std::int64_t whole = tick / TickRate, part = tick % TickRate;
+  return whole * TickMicros + (part * TickMicros + TickRate - 1) / TickRate;
+}
+
+void WaitSeconds(Machine& pc, std::uint16_t n) { WaitForTicks(pc, 18u * n); }
+
+void WaitTicks(Machine& pc, std::uint16_t n) { WaitForTicks(pc, n); }
+
+std::string ClockTimeString(Machine& pc) {
+  // Hundredths of 50 and more round up to the next second, even past
+  // 23:59:59 (which reads 24:00:00).
+  const std::int64_t hundredths = HundredthsOfDay(pc);
+  const int seconds = static_cast<int>(hundredths / 100 + (hundredths % 100 >= 50 ? 1 : 0));
+  return TwoDigitFields(seconds / 3600, seconds / 60 % 60, seconds % 60, ':');
+}
+
+void SetClockTime(Machine& pc, const std::string& time) {
+  if (!IsTimeText(time)) return;
+  const std::int64_t seconds = FieldValue(time, 0) * 3600 + FieldValue(time, 3) * 60 + FieldValue(time, 6);
+  const std::int64_t offset = (seconds * MicrosPerSecond - pc.device.TimeOfDay()) % MicrosPerDay;
+  pc.clock.dayOffsetMicros = offset < 0 ? offset + MicrosPerDay : offset;
+}
+
+void TimeDifference(const std::string& t0, const std::string& t1, std::string& result) {
+  constexpr std::size_t TimeLength = 8;
+  if (t0.size() < TimeLength || t1.size() < TimeLength || result.size() < TimeLength) {
+    if (result.size() >= 5) result.replace(0, 5, "ERROR");
+    return;
+  }
+  int seconds = FieldValue(t1, 6) - FieldValue(t0, 6);
+  int minutes = FieldValue(t1, 3) - FieldValue(t0, 3);
+  int hours = FieldValue(t1, 0) - FieldValue(t0, 0);
+  if (seconds < 0) {
+    seconds += 60;
+    --minutes;
+  }
+  if (minutes < 0) {
+    minutes += 60;
+    --hours;
+  }
+  if (hours < 0) hours += 24;
+  PutField(result, 0, hours);
+  result[2] = ':';
+  PutField(result, 3, minutes);
+  result[5] = ':';
+  PutField(result, 6, seconds);
+}
+
+std::string DateString(Machine& pc) {
+  const CalendarDate date = pc.device.Today();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+  return text;
+}
+
+float SecondsSinceMidnight(Machine& pc) {
+  return static_cast<float>(static_cast<double>(HundredthsOfDay(pc)) / 100.0);
+}
+
+void Reseed(Clock& clock, double x) {
+  // The top two 16-bit words of the double, exclusive-or'ed, become bits
+  // 8..23 of the state; bits 0..7 stay.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint32_t w3 = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
+  const std::uint32_t w2 = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
+  clock.randomState = ((w2 ^ w3) << 8) | (clock.randomState & 0xFF);
+}
+
+float Random(Clock& clock) {
+  constexpr std::uint64_t Multiplier = 16598013, Increment = 12820163, Modulus = 1 << 24;
+  clock.randomState = static_cast<std::uint32_t>((clock.randomState * Multiplier + Increment) % Modulus);
+  return static_cast<float>(clock.randomState) / static_cast<float>(Modulus);
+}
+
+int INT(double x) { return static_cast<int>(std::floor(x)); }
+
+void ReseedFromClock(Machine& pc) { Reseed(pc.clock, SecondsSinceMidnight(pc)); }
+
+int RandomInt(Machine& pc, int a, int b) {
+  return a + INT(Random(pc.clock) * static_cast<float>(b - a + 1));
+}
+
+}  // namespace kelvarin

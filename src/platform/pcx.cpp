@@ -1,0 +1,129 @@
+// The PCX loader: the run-length encoded scan lines of a picture, plane by
+// plane, straight onto the direct page at any pixel position.
+#include "platform/pcx.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "platform/surface.h"
+
+namespace kelvarin {
+
+namespace {
+
+constexpr std::size_t BlockSize = 128;  // the file is read in blocks of this size
+constexpr int Manufacturer = 10;
+constexpr int PlaneCount = 4;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file's bytes one at a time, read a block at a time; a read error
+// counts as the end of the file.
+struct BlockReader {
+  std::FILE* file;
+  unsigned char block[BlockSize];
+  std::size_t length = 0;
+  std::size_t next = 0;
+};
+
+bool NextByte(BlockReader& reader, int& byte) {
+  if (reader.next == reader.length) {
+    reader.length = std::fread(reader.block, 1, BlockSize, reader.file);
+    reader.next = 0;
+    if (reader.length == 0) return false;
+  }
+  byte = reader.block[reader.next++];
+  return true;
+}
+
+// Where the next decoded byte goes: row, column, and the planes it is
+// written into (one bit a plane).
+struct WritePosition {
+  int x = 0;         // the column of each scan line's first byte
+  int row = 0;
+  int column = 0;
+  int plane = 0;     // the plane of a four-plane picture
+  int planeMask = 1;
+  int byteInPlane = 0;
+};
+
+// Puts the byte's 8 pixels (bit 7 leftmost) into the masked planes.
+void PlaceByte(Page& page, const WritePosition& at, int byte) {
+  if (at.row < 0 || at.row >= ScreenHeight) return;
+  for (int i = 0; i < 8; ++i) {
+    const int x = at.column + i;
+    if (x < 0 || x >= ScreenWidth) continue;
+    std::uint8_t& pixel = page[at.row * ScreenWidth + x];
+    const int bits = ((byte >> (7 - i)) & 1) != 0 ? at.planeMask : 0;
+    pixel = static_cast<std::uint8_t>((pixel & ~at.planeMask) | bits);
+  }
+}
+
+// After a plane of a scan line: the next plane of a four-plane picture, or
+// the next row. A picture of any other plane count writes each scan line
+// into all four planes, except its first, which goes into plane 0 only.
+void AdvanceByte(WritePosition& at, int planes, int bytesPerLine) {
+  at.column += 8;
+  if (++at.byteInPlane != bytesPerLine) return;
+  at.byteInPlane = 0;
+  at.column = at.x;
+  if (planes == PlaneCount) {
+    at.plane = (at.plane + 1) % PlaneCount;
+    at.planeMask = 1 << at.plane;
+    if (at.plane == 0) ++at.row;
+  } else {
+    at.planeMask = (1 << PlaneCount) - 1;
+    ++at.row;
+  }
+}
+
+}  // namespace
+
+void LoadPcx(Surface& surface, const std::string& name, int x, int y, int& error) {
+  const File file(std::fopen(name.c_str(), "rb"));
+  if (!file) {
+    error = errno;
+    return;
+  }
+  unsigned char header[BlockSize] = {};
+  if (std::fread(header, 1, BlockSize, file.get()) == 0) return;
+  if (header[0] != Manufacturer) {
+    error = -2;
+    return;
+  }
+  error = 0;
+  const int planes = header[65];
+  const int bytesPerLine = header[66] | header[67] << 8;
+
+  Page& page = DirectPage(surface);
+  BlockReader reader{file.get(), {}};
+  WritePosition at;
+  at.x = x;
+  at.column = x;
+  at.row = y;
+  int byte = 0;
+  while (NextByte(reader, byte)) {
+    int count = 1;
+    if ((byte & 0xC0) == 0xC0) {
+      count = byte & 0x3F;
+      if (!NextByte(reader, byte)) break;
+    }
+    for (; count > 0; --count) {
+      PlaceByte(page, at, byte);
+      AdvanceByte(at, planes, bytesPerLine);
+    }
+  }
+  ++surface.revision;
+}
+
+int FileExists(const std::string& name) {
+  if (name.empty()) return 0;
+  const File file(std::fopen(name.c_str(), "rb"));
+  return file ? -1 : 0;
+}
+
+}  // namespace kelvarin
