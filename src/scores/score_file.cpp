@@ -80,13 +80,19 @@ ScoreRecord ParseRecord(std::string line) {
 
 // Replaces the score file with bytes as one step: the bytes go to a new file
 // beside it, reach the disk, and only then take the score file's name. A
-// failure on the way (a read-only folder, a full disk) leaves the table that
-// was there and the game goes on.
+// failure on the way (a read-only folder or file, a full disk) leaves the
+// table that was there and the game goes on.
 void ReplaceScoreFile(const std::string& bytes) {
+  struct stat existing;
+  const bool exists = stat(ScoreFile, &existing) == 0;
+  // A score file that may not be written keeps its table, as it would if it
+  // were rewritten in place.
+  if (exists && access(ScoreFile, W_OK) != 0) return;
   const std::string temporary = std::string(ScoreFile) + "." + std::to_string(getpid()) + ".tmp";
   unlink(temporary.c_str());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return;
+  if (exists) fchmod(fd, existing.st_mode & 07777);
   bool written = true;
   for (std::size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);

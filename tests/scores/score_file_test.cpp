@@ -278,6 +278,26 @@ TEST_F(ScoreFileTest, RewriteInAReadOnlyFolderLeavesTheOldFile) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{ScoreFile});
 }
 
+TEST_F(ScoreFileTest, ReadOnlyScoreFileKeepsItsTable) {
+  EnsureScoreFile();
+  const std::string before = FileBytes(ScoreFile);
+  chmod(ScoreFile, 0444);
+  if (access(ScoreFile, W_OK) == 0) GTEST_SKIP() << "this user may write a read-only file";
+  WriteScoreFile(TableWithNewEntry());
+  EXPECT_EQ(FileBytes(ScoreFile), before);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{ScoreFile});
+}
+
+TEST_F(ScoreFileTest, RewriteKeepsTheFilesPermissions) {
+  EnsureScoreFile();
+  chmod(ScoreFile, 0640);
+  WriteScoreFile(TableWithNewEntry());
+  struct stat rewritten;
+  ASSERT_EQ(stat(ScoreFile, &rewritten), 0);
+  EXPECT_EQ(rewritten.st_mode & 0777, 0640u);
+  EXPECT_EQ(ReadScoreFile()[0].name, "NEW");
+}
+
 TEST_F(ScoreFileTest, CreateInAReadOnlyFolderFailsQuietly) {
   chmod(".", 0555);
   if (access(".", W_OK) == 0) {
