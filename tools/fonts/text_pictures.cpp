@@ -38,8 +38,8 @@ Fonts LoadFonts(const std::filesystem::path& gameFolder) {
 
 int Colour(int c) { return MakeAttribute(c, c); }
 
-void Shadowed(Surface& surface, const Fonts& fonts, std::string_view text, int x, int y,
-              int colour, int font, int scale) {
+void Shadowed(Surface& surface, const Fonts& fonts, std::string_view text, int x, int y, int colour,
+              int font, int scale) {
   PrintText(surface, fonts.store, text, x + 1, y + 1, Colour(0), font, scale);
   PrintText(surface, fonts.store, text, x, y, colour, font, scale);
 }
@@ -58,8 +58,8 @@ void DrawDirectionsPage(Surface& surface, const Fonts& fonts) {
   FillBox(surface, 66, 25, 611, 310, 1);
   FramedBox(surface, 66, 329, 611, 345, 0, 4, 1, 1);
   Shadowed(surface, fonts, ContinuePrompt, ContinuePromptX, PromptY, Colour(15), fonts.text, 1);
-  PrintText(surface, fonts.store, DirectionsTitle.text, DirectionsTitle.x, PageTitleY,
-            Colour(14), fonts.text, 1, 1);
+  PrintText(surface, fonts.store, DirectionsTitle.text, DirectionsTitle.x, PageTitleY, Colour(14),
+            fonts.text, 1, 1);
   for (const PageLine& line : Page1Lines)
     PrintText(surface, fonts.store, line.text, line.x, line.y, Colour(15), fonts.text, 1,
               line.underline ? 1 : 0);
@@ -71,8 +71,8 @@ bool WriteRectangle(const Surface& surface, int x1, int y1, int x2, int y2,
   std::vector<std::uint32_t> pixels;
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
-      pixels.push_back(EgaRgb(surface.palette[surface.pages[0][static_cast<std::size_t>(
-          y * ScreenWidth + x)]]));
+      pixels.push_back(
+          EgaRgb(surface.palette[surface.pages[0][static_cast<std::size_t>(y * ScreenWidth + x)]]));
   return WritePng(path.string(), pixels.data(), x2 - x1 + 1, y2 - y1 + 1);
 }
 
