@@ -79,7 +79,7 @@ TEST(StartUpTest, TitleThenPlayScreenOfLevelOneWithItsPrompt) {
   EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 10);
 }
 
-TEST(CountdownTest, RunsFrom40ToZeroAndBeepsAtTheEnd) {
+TEST(ClockTest, RunsFrom40ToZeroAndBeepsAtTheEnd) {
   HarnessClient game;
   StartFirstLevel(game);
   game.Send("tones");

@@ -69,7 +69,7 @@ TEST_F(ShellTest, ClickHitsACellOnlyInsideItsGridLines) {
            Case{80, 51, false, 0, 0},
            Case{80, 310, true, 1, 11},
            Case{80, 311, false, 0, 0},  // below the board
-           Case{300, 200, true, 7, 7},
+           Case{320, 200, true, 7, 7},
        }) {
     int c = -1, r = -1;
     EXPECT_EQ(HitCell(game, k.x, k.y, c, r), k.hit) << "(" << k.x << ", " << k.y << ")";
