@@ -199,13 +199,15 @@ TEST_F(TopTenTest, ScoreboardAtGameOverGivesTheScreenBack) {
 TEST_F(TopTenTest, ScoreboardFromTheOptionsMenuLeavesPageOneAlone) {
   EnsureScoreFile();
   PaintPages();
+  const Page menu = test.pc.surface.pages[0];
   const Page savedByTheMenu = test.pc.surface.pages[1];
   test.KeyAt(1, "x");
   ShowScoreboard(game, 1);
   EXPECT_EQ(test.pc.surface.pages[1], savedByTheMenu);
   EXPECT_EQ(GetPixel(test.pc.surface, 66, 25), 1) << "the board area is blue";
   EXPECT_EQ(GetPixel(test.pc.surface, 611, 310), 1);
-  EXPECT_EQ(GetPixel(test.pc.surface, 65, 25), savedByTheMenu[25 * ScreenWidth + 65]);
+  EXPECT_EQ(GetPixel(test.pc.surface, 65, 25), menu[25 * ScreenWidth + 65]);
+  EXPECT_EQ(GetPixel(test.pc.surface, 612, 310), menu[310 * ScreenWidth + 612]);
   EXPECT_EQ(GetPixel(test.pc.surface, 300, 337), 4) << "the key bar is plain red";
   EXPECT_EQ(GetPixel(test.pc.surface, 65, 328), 0) << "inside its black frame";
   EXPECT_EQ(GetPixel(test.pc.surface, 612, 346), 0);
