@@ -15,7 +15,8 @@ namespace kelvarin {
 // ScreenWidth x ScreenHeight pixels, 0xRRGGBB, rows top to bottom.
 using Frame = std::vector<std::uint32_t>;
 
-// Fills frame (resized when needed) with what the monitor shows.
+// Fills frame (resized when needed) with what the monitor shows; black while
+// the text mode shows the character screen instead of the pages.
 void RenderFrame(const Surface& surface, const MouseDriver& mouse, Frame& frame);
 
 // Writes RGB pixels as a PNG file; false when the file cannot be written.

@@ -1,0 +1,125 @@
+#include "devices/common/frame.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdio>
+
+namespace kelvarin {
+
+namespace {
+
+// The mouse driver's arrow, hot spot at the top-left corner: 'X' black
+// outline, 'o' white fill, '.' the picture shows through.
+constexpr int CursorWidth = 11;
+constexpr int CursorHeight = 16;
+constexpr std::array<const char*, CursorHeight> CursorShape = {
+    "X..........",  //
+    "XX.........",  //
+    "XoX........",  //
+    "XooX.......",  //
+    "XoooX......",  //
+    "XooooX.....",  //
+    "XoooooX....",  //
+    "XooooooX...",  //
+    "XoooooooX..",  //
+    "XooooooooX.",  //
+    "XoooooXXXXX",  //
+    "XooXooX....",  //
+    "XoX.XooX...",  //
+    "XX..XooX...",  //
+    "X....XooX..",  //
+    "......XX...",  //
+};
+constexpr std::uint32_t CursorOutline = 0x000000;
+constexpr std::uint32_t CursorFill = 0xFFFFFF;
+
+void DrawCursor(const MouseDriver& mouse, Frame& frame) {
+  for (int row = 0; row < CursorHeight; ++row) {
+    const int y = mouse.y + row;
+    if (y < 0 || y >= ScreenHeight) continue;
+    for (int column = 0; column < CursorWidth; ++column) {
+      const int x = mouse.x + column;
+      const char mark = CursorShape[row][column];
+      if (x < 0 || x >= ScreenWidth || mark == '.') continue;
+      frame[y * ScreenWidth + x] = mark == 'X' ? CursorOutline : CursorFill;
+    }
+  }
+}
+
+void PutBigEndian(std::vector<unsigned char>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+// One PNG chunk: length, type, data, and the CRC of type and data.
+void PutChunk(std::vector<unsigned char>& out, const char (&type)[5], const std::vector<unsigned char>& data) {
+  PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+  PutBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+// The rows, each led by filter type 0 (none), three bytes a pixel.
+std::vector<unsigned char> RawRows(const std::uint32_t* pixels, int width, int height) {
+  std::vector<unsigned char> raw;
+  raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * width + x];
+      raw.push_back(static_cast<unsigned char>(rgb >> 16));
+      raw.push_back(static_cast<unsigned char>(rgb >> 8));
+      raw.push_back(static_cast<unsigned char>(rgb));
+    }
+  }
+  return raw;
+}
+
+bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png) {
+  const std::vector<unsigned char> raw = RawRows(pixels, width, height);
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<unsigned char> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    return false;
+  packed.resize(packedSize);
+
+  std::vector<unsigned char> header;
+  PutBigEndian(header, static_cast<std::uint32_t>(width));
+  PutBigEndian(header, static_cast<std::uint32_t>(height));
+  // 8 bits a sample, colour type 2 (RGB), deflate, no filter set, no interlace.
+  header.insert(header.end(), {8, 2, 0, 0, 0});
+
+  png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", {});
+  return true;
+}
+
+}  // namespace
+
+void RenderFrame(const Surface& surface, const MouseDriver& mouse, Frame& frame) {
+  frame.assign(PagePixels, 0x000000);
+  // In the text mode the monitor shows the character screen, not the pages.
+  if (!surface.graphicsMode) return;
+  std::array<std::uint32_t, 16> colours;
+  for (std::size_t attribute = 0; attribute < colours.size(); ++attribute)
+    colours[attribute] = EgaRgb(surface.palette[attribute]);
+  const Page& page = DisplayedPage(surface);
+  for (int i = 0; i < PagePixels; ++i) frame[i] = colours[page[i] & 0x0F];
+  if (CursorVisible(mouse)) DrawCursor(mouse, frame);
+}
+
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0) return false;
+  std::vector<unsigned char> png;
+  if (!EncodePng(pixels, width, height, png)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace kelvarin

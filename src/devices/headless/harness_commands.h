@@ -1,0 +1,48 @@
+// The harness's commands, one a line, and what they act on: the emulated PC,
+// the virtual clock, the tones started and the play state's reporter.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelvarin {
+
+struct Machine;
+
+// Time passes only while the game waits; it may run up to the time granted.
+struct VirtualClock {
+  std::int64_t now = 0;        // microseconds since the start
+  std::int64_t granted = 0;    // the game may run up to this moment
+  bool runOpen = false;        // a `run` still waits for its reply
+  std::int64_t dayStart = 0;   // the time of day at the start, microseconds since midnight
+};
+
+struct HarnessSession {
+  VirtualClock clock;
+  std::vector<std::pair<int, double>> tones;  // frequency, duration in ticks, since the last `tones`
+  std::function<std::string()> describeState;  // empty until a game exists
+};
+
+// The host's time of day at the clock's now, microseconds since midnight.
+std::int64_t TimeOfDayAt(const VirtualClock& clock);
+
+// Longer command lines are refused whole.
+constexpr std::size_t MaxCommandLength = 4096;
+
+enum class LineRead { Line, TooLong, End };
+// One line without its end (and without a carriage return before it).
+LineRead ReadCommandLine(std::istream& in, std::string& line);
+
+// Carries out one command line against the machine. Returns the reply to
+// print now, or nothing: blank lines and lines starting with '#' are
+// ignored, and `run` is answered once the game has used the time it grants.
+// `quit` ends the program by throwing ProgramEnd.
+std::optional<std::string> ExecuteCommand(HarnessSession& session, Machine& pc, std::string_view line);
+
+}  // namespace kelvarin

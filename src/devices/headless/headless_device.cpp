@@ -1,0 +1,95 @@
+#include "devices/headless/headless_device.h"
+
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/program_end.h"
+
+namespace kelvarin {
+
+namespace {
+
+constexpr std::int64_t TimeOfDayReadMicros = 50;
+
+std::string RunReply(const VirtualClock& clock) { return "ok " + std::to_string(clock.now / 1000); }
+
+}  // namespace
+
+HeadlessDevice::HeadlessDevice(std::istream& commands, std::ostream& replies, HeadlessOptions options)
+    : commands_(commands), replies_(replies), date_(options.date) {
+  session_.clock.dayStart = options.clockStart;
+}
+
+void HeadlessDevice::SetStateReporter(std::function<std::string()> reporter) {
+  session_.describeState = std::move(reporter);
+}
+
+void HeadlessDevice::ReportEnd(int code) {
+  if (session_.clock.runOpen) {
+    session_.clock.runOpen = false;
+    Answer(RunReply(session_.clock));
+  }
+  Answer("exit " + std::to_string(code));
+}
+
+std::int64_t HeadlessDevice::Now() { return session_.clock.now; }
+
+std::int64_t HeadlessDevice::TimeOfDay() {
+  if (!machine_) throw std::logic_error("HeadlessDevice: the time of day was read before Attach");
+  WaitUntil(*machine_, session_.clock.now + TimeOfDayReadMicros);
+  return TimeOfDayAt(session_.clock);
+}
+
+CalendarDate HeadlessDevice::Today() { return date_; }
+
+void HeadlessDevice::WaitUntil(Machine& pc, std::int64_t moment) {
+  VirtualClock& clock = session_.clock;
+  while (moment > clock.granted) {
+    // The game has used all the time it was given: the open `run` is
+    // answered, and the game waits at the end of its grant for the next.
+    clock.now = clock.granted;
+    if (clock.runOpen) {
+      clock.runOpen = false;
+      Answer(RunReply(clock));
+    }
+    ObeyNextCommand(pc);
+  }
+  if (moment > clock.now) clock.now = moment;
+}
+
+// Keystrokes, pointer moves and presses go into the machine as their
+// commands come, so there is nothing left to deliver here.
+void HeadlessDevice::PumpInput(Machine&) {}
+
+// The mouse driver holds the pointer's position; there is no host pointer.
+void HeadlessDevice::WarpPointer(int, int) {}
+
+void HeadlessDevice::StartTone(int frequency, double durationTicks) {
+  session_.tones.emplace_back(frequency, durationTicks);
+}
+
+void HeadlessDevice::Bell() {}
+
+// `console` reads the character screen from the machine when asked.
+void HeadlessDevice::CharacterScreenChanged(const CharacterScreen&) {}
+
+// The end of the commands ends the program as `quit` does.
+void HeadlessDevice::ObeyNextCommand(Machine& pc) {
+  std::string line;
+  switch (ReadCommandLine(commands_, line)) {
+    case LineRead::End:
+      throw ProgramEnd{0, ""};
+    case LineRead::TooLong:
+      Answer("error line longer than " + std::to_string(MaxCommandLength) + " characters");
+      return;
+    case LineRead::Line:
+      if (const auto reply = ExecuteCommand(session_, pc, line)) Answer(*reply);
+      return;
+  }
+}
+
+void HeadlessDevice::Answer(const std::string& reply) { replies_ << reply << '\n' << std::flush; }
+
+}  // namespace kelvarin
