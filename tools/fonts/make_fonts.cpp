@@ -34,6 +34,7 @@ struct FontChoice {
   int pixelWidth = 0;  // pixels to the em, across (a scalable font only)
   int baselineRow = 0;
   int underlineRow = 0;
+  int spaceAdvance = 0;  // the blank's width in pixels
 };
 
 // A size is "H" (square pixels) or "WxH": W pixels to the em across, for a
@@ -60,7 +61,8 @@ std::vector<FontChoice> ReadChoices(const std::string& path) {
     std::istringstream fields(line);
     FontChoice c;
     std::string size;
-    if (!(fields >> c.output >> c.source >> size >> c.baselineRow >> c.underlineRow) ||
+    if (!(fields >> c.output >> c.source >> size >> c.baselineRow >> c.underlineRow >>
+          c.spaceAdvance) ||
         !ReadSize(size, c))
       throw std::runtime_error("malformed line in " + path + ": " + line);
     choices.push_back(c);
@@ -131,7 +133,7 @@ Slot RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
       slot[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000 >> x);
     }
   }
-  slot[16] = static_cast<std::uint16_t>(glyph->advance.x >> 6);
+  slot[16] = static_cast<std::uint16_t>(code == ' ' ? choice.spaceAdvance : glyph->advance.x >> 6);
   return slot;
 }
 
