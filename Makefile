@@ -2,9 +2,11 @@
 # make test: set up, build and run every test.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build setup bench test-sanitize clean
+.PHONY: play test build setup bench test-sanitize fuzz clean
 
 setup:
 	@./scripts/setup
@@ -29,5 +31,12 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# Every fuzzer for FUZZ_SECONDS, side by side (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer).
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DKELVARIN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	./fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
