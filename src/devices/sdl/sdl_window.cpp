@@ -1,0 +1,113 @@
+#include "devices/sdl/sdl_window.h"
+
+#include "platform/surface.h"
+
+namespace kelvarin {
+
+namespace {
+
+constexpr Uint32 FramePixelFormat = SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB, as a Frame holds it
+
+WindowSize StartSize() {
+  SDL_Rect usable{0, 0, 2 * LogicalWidth, 2 * LogicalHeight};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return FirstWindowSize(usable.w, usable.h);
+}
+
+int LargestFactor(int factor, int size, int limit) {
+  while (factor > 1 && factor * size > limit) --factor;
+  return factor;
+}
+
+// Makes the upscaled texture the right size for a view.
+void FitUpscaled(GameWindow& w, const ViewRect& view) {
+  const int fx = LargestFactor(UpscaleFactor(view.w, ScreenWidth), ScreenWidth, w.maxTextureW);
+  const int fy = LargestFactor(UpscaleFactor(view.h, ScreenHeight), ScreenHeight, w.maxTextureH);
+  if (w.upscaled && w.upscaledW == fx * ScreenWidth && w.upscaledH == fy * ScreenHeight) return;
+  if (w.upscaled) SDL_DestroyTexture(w.upscaled);
+  w.upscaledW = fx * ScreenWidth;
+  w.upscaledH = fy * ScreenHeight;
+  w.upscaled = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_TARGET, w.upscaledW,
+                                 w.upscaledH);
+  if (w.upscaled) SDL_SetTextureScaleMode(w.upscaled, SDL_ScaleModeLinear);
+}
+
+}  // namespace
+
+bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  const WindowSize size = StartSize();
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  w.window = SDL_CreateWindow("Kelvarin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                              size.h, flags);
+  if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (w.renderer)
+    w.screen = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                                 ScreenHeight);
+  if (!w.screen) {
+    error = SDL_GetError();
+    CloseGameWindow(w);
+    return false;
+  }
+  SDL_SetTextureScaleMode(w.screen, SDL_ScaleModeNearest);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w.renderer, &info);
+  w.maxTextureW = info.max_texture_width > 0 ? info.max_texture_width : 16384;
+  w.maxTextureH = info.max_texture_height > 0 ? info.max_texture_height : 16384;
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return true;
+}
+
+void CloseGameWindow(GameWindow& w) {
+  if (w.upscaled) SDL_DestroyTexture(w.upscaled);
+  if (w.screen) SDL_DestroyTexture(w.screen);
+  if (w.renderer) SDL_DestroyRenderer(w.renderer);
+  if (w.window) SDL_DestroyWindow(w.window);
+  w = GameWindow{};
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void PresentFrame(GameWindow& w, const Frame& frame) {
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
+  const ViewRect view = FitView(outputW, outputH);
+  FitUpscaled(w, view);
+  SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
+  SDL_SetRenderTarget(w.renderer, w.upscaled);
+  SDL_RenderCopy(w.renderer, w.screen, nullptr, nullptr);
+  SDL_SetRenderTarget(w.renderer, nullptr);
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  const SDL_Rect target{view.x, view.y, view.w, view.h};
+  SDL_RenderCopy(w.renderer, w.upscaled, nullptr, &target);
+  SDL_RenderPresent(w.renderer);
+}
+
+void ToggleFullscreen(GameWindow& w) {
+  const bool fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+ViewRect PointerView(const GameWindow& w) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w.window, &width, &height);
+  return FitView(width, height);
+}
+
+std::int64_t DisplayFrameMicros(const GameWindow& w) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(w.window);
+  const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : 60;
+  return 1000000 / hz;
+}
+
+bool HasPointer(const GameWindow& w) { return SDL_GetMouseFocus() == w.window; }
+
+}  // namespace kelvarin

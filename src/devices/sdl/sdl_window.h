@@ -1,0 +1,41 @@
+// The window that shows the monitor: the 640 x 350 frame scaled up sharp to
+// 4:3. An integer nearest-neighbour step into a texture at least as large as
+// the view, then one linear step to the view's exact size.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "devices/common/frame.h"
+#include "devices/sdl/window_geometry.h"
+
+namespace kelvarin {
+
+struct GameWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* screen = nullptr;    // the frame, 640 x 350
+  SDL_Texture* upscaled = nullptr;  // the frame times whole numbers
+  int upscaledW = 0;
+  int upscaledH = 0;
+  int maxTextureW = 0;
+  int maxTextureH = 0;
+};
+
+// Opens the window titled "Kelvarin"; false with error set when it cannot.
+bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error);
+void CloseGameWindow(GameWindow& w);
+
+void PresentFrame(GameWindow& w, const Frame& frame);
+void ToggleFullscreen(GameWindow& w);
+
+// Where the screen sits, in window coordinates (the pointer's).
+ViewRect PointerView(const GameWindow& w);
+// The length of one frame of the window's display, in microseconds.
+std::int64_t DisplayFrameMicros(const GameWindow& w);
+// True while the pointer is over the window.
+bool HasPointer(const GameWindow& w);
+
+}  // namespace kelvarin

@@ -1,0 +1,35 @@
+// The terminal the program was started from: it shows the character screen
+// and, while no window is open, gives the keystrokes, read raw and without
+// echo.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/input.h"
+
+namespace kelvarin {
+
+// True when the program has a terminal: standard input and output are both one.
+bool HasTerminal();
+
+struct TerminalInput {
+  bool raw = false;
+  termios saved{};
+};
+
+void EnterRawMode(TerminalInput& terminal);
+void LeaveRawMode(TerminalInput& terminal);
+
+// Sleeps until a key comes in on standard input or micros have passed.
+void WaitForTerminal(std::int64_t micros);
+// Delivers the keys waiting on standard input.
+void ReadTerminalKeys(KeyboardBuffer& keyboard);
+
+// The keystrokes of bytes read from a terminal: one for each key, the
+// escape sequences of the cursor keys included.
+void DeliverTerminalBytes(KeyboardBuffer& keyboard, std::string_view bytes);
+
+}  // namespace kelvarin

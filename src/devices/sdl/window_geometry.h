@@ -1,0 +1,44 @@
+// Where the 640 x 350 screen sits in the window: shown at 4:3, centred with
+// black bars, and the mapping of pointer positions between window and screen.
+#pragma once
+
+namespace kelvarin {
+
+// The screen's shape on a 4:3 monitor: 640 x 480 logical pixels.
+constexpr int LogicalWidth = 640;
+constexpr int LogicalHeight = 480;
+
+struct ViewRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+struct WindowSize {
+  int w = 0;
+  int h = 0;
+};
+
+// The largest 4:3 rectangle centred in an output of w x h.
+ViewRect FitView(int w, int h);
+
+// The integer factor that scales size screen pixels to at least output.
+int UpscaleFactor(int output, int size);
+
+// The screen pixel under window position (x, y); outside the view it lies
+// off the screen (the mouse driver holds it inside its limits).
+ScreenPoint WindowToScreen(const ViewRect& view, int x, int y);
+// The window position at the centre of screen pixel (x, y).
+ScreenPoint ScreenToWindow(const ViewRect& view, int x, int y);
+
+// The window's first size on a desktop of usable w x h: twice the logical
+// size, or the largest 4:3 size that fits.
+WindowSize FirstWindowSize(int usableW, int usableH);
+
+}  // namespace kelvarin
