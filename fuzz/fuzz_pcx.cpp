@@ -14,10 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The position comes from the input too, so pictures are placed anywhere.
   const int x = size > 0 ? data[0] * 3 : 0;
   const int y = size > 1 ? data[1] : 0;
-  for (int page : {Page0Offset, Page1Offset}) {
-    SetDirectPage(surface, page);
-    int error = 0;
-    LoadPcx(surface, "PICTURE.PCX", x, y, error);
-  }
+  SetDirectPage(surface, size > 2 && data[2] % 2 ? Page1Offset : Page0Offset);
+  int error = 0;
+  LoadPcx(surface, "PICTURE.PCX", x, y, error);
   return 0;
 }
