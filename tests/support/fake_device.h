@@ -28,9 +28,19 @@ class FakeDevice : public Device {
     Keystroke key;
   };
   std::vector<Timed> pendingKeys;
+  // Each read of the wall clock is counted and may take time (the headless
+  // host's reads take 50 microseconds), so that loops that reseed from the
+  // clock can see it change.
+  int timeOfDayReads = 0;
+  std::int64_t timeOfDayCost = 0;  // microseconds
 
   std::int64_t Now() override { return now; }
-  std::int64_t TimeOfDay() override { return dayStart + now; }
+  std::int64_t TimeOfDay() override {
+    ++timeOfDayReads;
+    const std::int64_t time = dayStart + now;
+    now += timeOfDayCost;
+    return time;
+  }
   CalendarDate Today() override { return date; }
   void WaitUntil(Machine& pc, std::int64_t moment) override {
     if (moment > now) now = moment;
