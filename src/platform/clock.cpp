@@ -31,9 +31,9 @@ std::int64_t HundredthsOfDay(Machine& pc) {
   return (micros < 0 ? micros + MicrosPerDay : micros) / 10000;
 }
 
-std::string TwoDigitFields(int a, int b, int c, char separator) {
+std::string TimeText(int hours, int minutes, int seconds) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d%c%02d%c%02d", a, separator, b, separator, c);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
   return text;
 }
 
@@ -85,7 +85,7 @@ std::string ClockTimeString(Machine& pc) {
   // 23:59:59 (which reads 24:00:00).
   const std::int64_t hundredths = HundredthsOfDay(pc);
   const int seconds = static_cast<int>(hundredths / 100 + (hundredths % 100 >= 50 ? 1 : 0));
-  return TwoDigitFields(seconds / 3600, seconds / 60 % 60, seconds % 60, ':');
+  return TimeText(seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 void SetClockTime(Machine& pc, const std::string& time) {

@@ -165,6 +165,16 @@ TEST_F(InputTest, EnhancedKeysGiveCharacterCodeZero) {
   EXPECT_EQ(PollOnce(), (Poll{0, 72, 0, 0}));
 }
 
+TEST_F(InputTest, FlushDiscardsWhatHasComeWithoutWaiting) {
+  Type("a", 0);
+  Type("b", 0);
+  Type("c", 1);
+  FlushKeyboard(pc);
+  EXPECT_EQ(device.now, 0);
+  EXPECT_TRUE(pc.keyboard.keys.empty());
+  EXPECT_EQ(PollOnce().key, 'c');
+}
+
 TEST_F(InputTest, KeystrokeOfZeroesReadsAsNoneAndStopsTheFlush) {
   DeliverKey(pc.keyboard, {'a', 30});
   DeliverKey(pc.keyboard, {0, 0});
