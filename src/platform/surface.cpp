@@ -35,7 +35,9 @@ void FillRect(Page& page, int x1, int y1, int x2, int y2, int colour) {
 Page& DrawingPage(Surface& surface) { return surface.pages[0]; }
 
 // a / b rounded to the nearest integer, halves away from zero; b > 0.
-int RoundedQuotient(int a, int b) { return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b)); }
+std::int64_t RoundedQuotient(std::int64_t a, std::int64_t b) {
+  return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b));
+}
 
 }  // namespace
 
@@ -165,15 +167,23 @@ void SetLineStyle(Surface& surface, int pattern) {
 void DrawStyledLine(Surface& surface, int x1, int y1, int x2, int y2, int colour) {
   // Steps one pixel at a time along the longer axis from (x1, y1); pixel j
   // is painted when bit 15 - j of the pattern is set (the pattern repeats
-  // after 16 pixels).
+  // after 16 pixels). Only the steps whose longer-axis coordinate lies on
+  // the screen can paint, so a line reaching far off the screen costs no
+  // more than one across it.
   Page& page = DirectPage(surface);
-  const int dx = x2 - x1, dy = y2 - y1;
-  const int steps = std::max(std::abs(dx), std::abs(dy));
-  for (int j = 0; j <= steps; ++j) {
+  const std::int64_t dx = std::int64_t{x2} - x1, dy = std::int64_t{y2} - y1;
+  const bool alongX = std::abs(dx) >= std::abs(dy);
+  const std::int64_t steps = alongX ? std::abs(dx) : std::abs(dy);
+  const std::int64_t start = alongX ? x1 : y1;
+  const std::int64_t last = (alongX ? ScreenWidth : ScreenHeight) - 1;
+  const bool backwards = (alongX ? dx : dy) < 0;
+  const std::int64_t first = std::max<std::int64_t>(0, backwards ? start - last : -start);
+  const std::int64_t final = std::min(steps, backwards ? start : last - start);
+  for (std::int64_t j = first; j <= final; ++j) {
     if (((surface.linePattern >> (15 - j % 16)) & 1) == 0) continue;
-    const int x = steps == 0 ? x1 : x1 + RoundedQuotient(dx * j, steps);
-    const int y = steps == 0 ? y1 : y1 + RoundedQuotient(dy * j, steps);
-    Plot(page, x, y, colour);
+    const std::int64_t x = steps == 0 ? x1 : x1 + RoundedQuotient(dx * j, steps);
+    const std::int64_t y = steps == 0 ? y1 : y1 + RoundedQuotient(dy * j, steps);
+    Plot(page, static_cast<int>(x), static_cast<int>(y), colour);
   }
   ++surface.revision;
 }

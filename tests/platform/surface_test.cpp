@@ -91,6 +91,10 @@ TEST_F(SurfaceTest, StyledLinesPaintBit15AtTheFirstPoint) {
       {"pattern repeats after 16", 0x8000, 0, 0, 32, 0, {{0, 0, 5}, {16, 0, 5}, {32, 0, 5}}},
       {"diagonal follows the ideal line", -1, 0, 0, 3, 1, {{0, 0, 5}, {1, 0, 5}, {2, 1, 5}, {3, 1, 5}}},
       {"clipped at the screen edge", -1, 637, 0, 645, 0, Rect(637, 0, 639, 0, 5)},
+      // A hostile font can send a text and its underline far off the page.
+      {"from far left to far right", -1, -2000000000, 7, 2000000000, 7, Rect(0, 7, 639, 7, 5)},
+      {"from far below to far above", -1, 2, 2100000000, 2, -2100000000, Rect(2, 0, 2, 349, 5)},
+      {"pattern counted from the far first point", 0x8000, -16, 3, 20, 3, {{0, 3, 5}, {16, 3, 5}}},
   };
   for (const LineCase& c : cases) {
     surface.pages[0].fill(0);
