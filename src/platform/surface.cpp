@@ -5,6 +5,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/machine.h"
@@ -35,8 +36,11 @@ void FillRect(Page& page, int x1, int y1, int x2, int y2, int colour) {
 Page& DrawingPage(Surface& surface) { return surface.pages[0]; }
 
 // a / b rounded to the nearest integer, halves away from zero; b > 0.
-std::int64_t RoundedQuotient(std::int64_t a, std::int64_t b) {
-  return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b));
+// How far the shorter axis of a line has moved at step j of steps: the
+// nearest pixel to the ideal line, halves away from zero.
+std::int64_t CrossOffset(std::int64_t span, std::int64_t j, std::int64_t steps) {
+  if (span == 0 || steps == 0) return 0;
+  return std::llround(static_cast<long double>(span) * j / steps);
 }
 
 }  // namespace
@@ -165,25 +169,27 @@ void SetLineStyle(Surface& surface, int pattern) {
 }
 
 void DrawStyledLine(Surface& surface, int x1, int y1, int x2, int y2, int colour) {
-  // Steps one pixel at a time along the longer axis from (x1, y1); pixel j
-  // is painted when bit 15 - j of the pattern is set (the pattern repeats
-  // after 16 pixels). Only the steps whose longer-axis coordinate lies on
-  // the screen can paint, so a line reaching far off the screen costs no
-  // more than one across it.
+  // Steps one pixel at a time along the longer axis from (x1, y1), the other
+  // coordinate following the ideal line; pixel j is painted when bit 15 - j
+  // of the pattern is set (the pattern repeats after 16 pixels). Only the
+  // steps whose longer-axis coordinate lies on the screen can paint, so a
+  // line reaching far off the screen costs no more than one across it.
   Page& page = DirectPage(surface);
-  const std::int64_t dx = std::int64_t{x2} - x1, dy = std::int64_t{y2} - y1;
-  const bool alongX = std::abs(dx) >= std::abs(dy);
-  const std::int64_t steps = alongX ? std::abs(dx) : std::abs(dy);
-  const std::int64_t start = alongX ? x1 : y1;
+  const bool alongX = std::abs(std::int64_t{x2} - x1) >= std::abs(std::int64_t{y2} - y1);
+  const std::int64_t start = alongX ? x1 : y1, end = alongX ? x2 : y2;
+  const std::int64_t crossStart = alongX ? y1 : x1, crossEnd = alongX ? y2 : x2;
+  const std::int64_t steps = std::abs(end - start);
+  const std::int64_t step = end < start ? -1 : 1;
   const std::int64_t last = (alongX ? ScreenWidth : ScreenHeight) - 1;
-  const bool backwards = (alongX ? dx : dy) < 0;
-  const std::int64_t first = std::max<std::int64_t>(0, backwards ? start - last : -start);
-  const std::int64_t final = std::min(steps, backwards ? start : last - start);
+  const std::int64_t first = std::max<std::int64_t>(0, step < 0 ? start - last : -start);
+  const std::int64_t final = std::min(steps, step < 0 ? start : last - start);
   for (std::int64_t j = first; j <= final; ++j) {
     if (((surface.linePattern >> (15 - j % 16)) & 1) == 0) continue;
-    const std::int64_t x = steps == 0 ? x1 : x1 + RoundedQuotient(dx * j, steps);
-    const std::int64_t y = steps == 0 ? y1 : y1 + RoundedQuotient(dy * j, steps);
-    Plot(page, static_cast<int>(x), static_cast<int>(y), colour);
+    const std::int64_t along = start + step * j;
+    const std::int64_t cross = crossStart + CrossOffset(crossEnd - crossStart, j, steps);
+    if (cross < 0 || cross > (alongX ? ScreenHeight : ScreenWidth) - 1) continue;
+    Plot(page, static_cast<int>(alongX ? along : cross), static_cast<int>(alongX ? cross : along),
+         colour);
   }
   ++surface.revision;
 }
