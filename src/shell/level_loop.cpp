@@ -64,8 +64,6 @@ struct Poll {
   bool Pressed() const { return left != 0 || right != 0; }
 };
 
-bool SoundOn(const Game& game) { return game.state.soundOff == 0; }
-
 Poll PollOnce(Game& game) {
   Poll poll;
   PollInput(game.pc, game.state.mouseButtons, poll.key, poll.scan, poll.left, poll.right);

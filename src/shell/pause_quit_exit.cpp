@@ -32,8 +32,6 @@ struct DialogBoxes {
 constexpr DialogBoxes PauseBoxes = {{10, 25, 13, 55}, {9, 27, 12, 57}, 12, 15};
 constexpr DialogBoxes QuitBoxes = {{10, 25, 14, 55}, {9, 27, 13, 57}, 15, 2};
 
-bool SoundOn(const Game& game) { return game.state.soundOff == 0; }
-
 // The dialog's black shadow and its panel.
 void DrawDialogBoxes(Game& game, const DialogBoxes& boxes) {
   Surface& surface = game.pc.surface;

@@ -53,9 +53,9 @@ int SecondsField(const std::string& elapsed) {
   return seconds;
 }
 
-bool SoundOn(const Game& game) { return game.state.soundOff == 0; }
-
 }  // namespace
+
+bool SoundOn(const Game& game) { return game.state.soundOff == 0; }
 
 std::string NumberText(double value) {
   char digits[32];

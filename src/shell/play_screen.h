@@ -12,6 +12,9 @@ struct Game;
 // leading "-" when it is.
 std::string NumberText(double value);
 
+// Every tone of the game plays only while the sound is on.
+bool SoundOn(const Game& game);
+
 // A status box: black inside a one-pixel red frame.
 void StatusBox(Game& game, int x1, int y1, int x2, int y2);
 // The clock box with a number of seconds in it.

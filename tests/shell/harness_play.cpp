@@ -72,8 +72,10 @@ void StartFirstLevel(HarnessClient& game) {
 }
 
 bool PlaceFrontPieceOn(HarnessClient& game, Cell cell, int waitMs) {
+  // Long enough for a pass of the loop, which lasts a clock tick once the
+  // water flows.
   game.Send("press left");
-  game.Run(40);
+  game.Run(120);
   if (game.State("holding") != "1") return false;
   game.Send("move " + std::to_string(CellMidX(cell)) + " " + std::to_string(CellMidY(cell)));
   game.Send("press left");
@@ -140,7 +142,7 @@ bool PathLayer::PlaceNext() {
   const Cell after = Beside(next_, exit);
   fits = fits && Free(page, after) && Room(page, after, next_) > 0;
   if (!fits) {
-    const bool placed = PlaceFrontPieceOn(game_, dump_, dumpUsed_ ? 1500 : 40);
+    const bool placed = PlaceFrontPieceOn(game_, dump_, dumpUsed_ ? 1500 : 120);
     dumpUsed_ = dumpUsed_ || placed;
     return false;
   }

@@ -63,7 +63,7 @@ void StartFirstLevel(HarnessClient& game);
 
 // Takes the piece from the pick slot and clicks the cell with it; waits
 // long enough for a placement over a dry pipe. True when it was placed.
-bool PlaceFrontPieceOn(HarnessClient& game, Cell cell, int waitMs = 40);
+bool PlaceFrontPieceOn(HarnessClient& game, Cell cell, int waitMs = 120);
 
 // Tones of a `tones` reply: frequency and duration in ticks.
 std::vector<std::pair<int, double>> ParseTones(const std::string& reply);

@@ -39,9 +39,10 @@ Cell EmptyCellAwayFrom(const PageView& page, Cell well) {
 
 TEST(StartUpTest, TitleThenPlayScreenOfLevelOneWithItsPrompt) {
   HarnessClient game;
-  game.Run(1600);
-  // The finished title shows from page 1: the yellow panel, the blue name,
-  // and the corner of the picture that gave the exit images is black.
+  // The finished title shows from page 1 until the play screen replaces it:
+  // the yellow panel, the blue name, and the corner of the picture that
+  // gave the exit images is black.
+  game.Run(1030);
   ASSERT_EQ(game.Value("shown"), "1");
   const PageView title = ReadPage(game, 1);
   EXPECT_EQ(title.At(190, 40), 14);
@@ -49,7 +50,7 @@ TEST(StartUpTest, TitleThenPlayScreenOfLevelOneWithItsPrompt) {
   EXPECT_GT(title.Count(218, 87, 435, 130, 4), 50);
   EXPECT_EQ(title.Count(0, 0, 157, 270, 0), 158 * 271);
 
-  game.Run(2400);
+  game.Run(3000);
   ASSERT_EQ(game.Value("shown"), "0");
   EXPECT_EQ(game.State("level"), "1");
   EXPECT_EQ(game.State("scoreNeeded"), "210");
@@ -339,13 +340,14 @@ TEST(WaterTest, FlowsFromTheWellThroughAPathAndWetPipesStay) {
 
   // A wet pipe cannot be built over.
   const std::string queueBefore = game.State("queuePos");
+  // While the water flows a pass of the loop lasts a clock tick.
   game.Send("press left");
-  game.Run(40);
-  ASSERT_EQ(game.State("holding"), "1");
+  game.Run(120);
+  ASSERT_EQ(game.State("holding"), "1") << game.Value("state");
   game.Send("move " + std::to_string(CellMidX(first)) + " " + std::to_string(CellMidY(first)));
   game.Send("press left");
-  game.Run(100);
-  EXPECT_EQ(game.State("holding"), "1");
+  game.Run(200);
+  EXPECT_EQ(game.State("holding"), "1") << game.Value("state");
   EXPECT_EQ(game.State("queuePos"), queueBefore);
 
   for (int i = 0; i < 20 && game.State("levelOver") == "0"; ++i) game.Run(500);
