@@ -149,26 +149,29 @@ void Service(SdlHost& host, Machine& pc) {
     ServiceConsole(host, pc);
     return;
   }
+  // One look at the window system a call: each costs a few system calls.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(host, pc, event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    HandleEvent(host, pc, event);
   const std::int64_t now = Micros(host.clock);
   if (FrameChanged(host, pc) && now >= host.nextPresent) Present(host, pc, now);
 }
 
-// Sleeps until moment at the latest, waking for the window's events.
-void Sleep(SdlHost& host, Machine& pc, std::int64_t moment) {
+// Sleeps until moment at the latest; true when input woke it sooner (a
+// window event, handled here, or a key on the terminal).
+bool Sleep(SdlHost& host, Machine& pc, std::int64_t moment) {
   const std::int64_t micros = moment - Micros(host.clock);
-  if (micros <= 0) return;
-  if (!host.windowOpen && host.terminal) {
-    WaitForTerminal(micros);
-    return;
-  }
+  if (micros <= 0) return false;
+  if (!host.windowOpen && host.terminal) return WaitForTerminal(micros);
   SDL_Event event;
   if (host.windowOpen && micros >= 1000) {
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(micros / 1000))) HandleEvent(host, pc, event);
-    return;
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(micros / 1000))) return false;
+    HandleEvent(host, pc, event);
+    return true;
   }
   std::this_thread::sleep_for(std::chrono::microseconds(micros));
+  return false;
 }
 
 }  // namespace
@@ -202,13 +205,16 @@ CalendarDate SdlDevice::Today() {
   return {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
 }
 
+// Input that comes while the wait sleeps wakes it and is delivered at once.
+// When the moment comes it returns without another look at the window
+// system: the game looks again right away.
 void SdlDevice::WaitUntil(Machine& pc, std::int64_t moment) {
   SdlHost& host = *host_;
-  for (;;) {
-    Service(host, pc);
-    if (Micros(host.clock) >= moment) return;
-    const bool presentSooner = host.windowOpen && FrameChanged(host, pc) && host.nextPresent < moment;
-    Sleep(host, pc, presentSooner ? host.nextPresent : moment);
+  Service(host, pc);
+  while (Micros(host.clock) < moment) {
+    const bool frameDue = host.windowOpen && FrameChanged(host, pc) && host.nextPresent < moment;
+    const std::int64_t wake = frameDue ? host.nextPresent : moment;
+    if (Sleep(host, pc, wake) || frameDue) Service(host, pc);
   }
 }
 

@@ -73,10 +73,10 @@ void LeaveRawMode(TerminalInput& terminal) {
   terminal.raw = false;
 }
 
-void WaitForTerminal(std::int64_t micros) {
+bool WaitForTerminal(std::int64_t micros) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   const timespec timeout{static_cast<std::time_t>(micros / 1000000), static_cast<long>(micros % 1000000 * 1000)};
-  ppoll(&input, 1, &timeout, nullptr);
+  return ppoll(&input, 1, &timeout, nullptr) > 0;
 }
 
 void ReadTerminalKeys(KeyboardBuffer& keyboard) {

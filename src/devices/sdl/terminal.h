@@ -23,8 +23,9 @@ struct TerminalInput {
 void EnterRawMode(TerminalInput& terminal);
 void LeaveRawMode(TerminalInput& terminal);
 
-// Sleeps until a key comes in on standard input or micros have passed.
-void WaitForTerminal(std::int64_t micros);
+// Sleeps until a key comes in on standard input or micros have passed;
+// true when a key came.
+bool WaitForTerminal(std::int64_t micros);
 // Delivers the keys waiting on standard input.
 void ReadTerminalKeys(KeyboardBuffer& keyboard);
 

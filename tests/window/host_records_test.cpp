@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "devices/sdl/console_echo.h"
+#include "devices/sdl/screenshot.h"
+
+namespace kelvarin {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(ConsoleEcho, PassesOnOnlyTheNewLines) {
+  ConsoleEcho echo;
+  CharacterScreen screen;
+  screen.lines = {"one"};
+  EXPECT_EQ(NewLines(echo, screen), Lines{"one"});
+  screen.lines = {"one", "two", "three"};
+  EXPECT_EQ(NewLines(echo, screen), (Lines{"two", "three"}));
+  EXPECT_EQ(NewLines(echo, screen), Lines{});
+}
+
+TEST(ConsoleEcho, AfterAClearPassesOnTheWholeScreen) {
+  ConsoleEcho echo;
+  CharacterScreen screen;
+  screen.lines = {"one", "two"};
+  NewLines(echo, screen);
+  screen.lines = {};
+  EXPECT_EQ(NewLines(echo, screen), Lines{});
+  screen.lines = {"again"};
+  EXPECT_EQ(NewLines(echo, screen), Lines{"again"});
+}
+
+TEST(ConsoleEcho, ScreenTextHasALineEach) {
+  CharacterScreen screen;
+  screen.lines = {"first", "", "third"};
+  EXPECT_EQ(ScreenText(screen), "first\n\nthird\n");
+}
+
+class ScreenshotFolder : public ::testing::Test {
+ protected:
+  std::filesystem::path folder;
+  void SetUp() override {
+    char name[] = "/tmp/kelvarin-shots-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  void Touch(const char* name) { std::ofstream(folder / name) << "x"; }
+  std::string Next() { return NextScreenshotPath(folder).filename().string(); }
+};
+
+TEST_F(ScreenshotFolder, TheFirstIsNumberOne) { EXPECT_EQ(Next(), "kelvarin-001.png"); }
+
+TEST_F(ScreenshotFolder, TakesTheFirstFreeNumber) {
+  Touch("kelvarin-001.png");
+  Touch("kelvarin-002.png");
+  Touch("kelvarin-004.png");
+  EXPECT_EQ(Next(), "kelvarin-003.png");
+}
+
+TEST_F(ScreenshotFolder, OtherFilesDoNotCount) {
+  Touch("kelvarin-1.png");
+  Touch("KELVARIN.SCR");
+  EXPECT_EQ(Next(), "kelvarin-001.png");
+}
+
+}  // namespace
+}  // namespace kelvarin
