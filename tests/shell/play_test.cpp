@@ -181,6 +181,46 @@ TEST(DialogTest, QuitAnsweredNoKeepsTheClockThePieceAndTheCursor) {
   EXPECT_EQ(game.ExitCode(), -1);
 }
 
+TEST(DialogTest, OptionsMenuGivesBackTheConfinementOfThePlayersState) {
+  HarnessClient game;
+  StartFirstLevel(game);
+  // Opened while picking, the cursor goes back to the pick slot.
+  game.Send("key O");
+  game.Run(300);
+  game.Send("key r");
+  game.Run(200);
+  EXPECT_EQ(game.Value("mouse"), "49 170 1");
+  EXPECT_EQ(game.State("holding"), "0");
+  // Opened while holding a piece, it goes back where it was, over the board.
+  game.Send("press left");
+  game.Run(50);
+  game.Send("move 400 250");
+  game.Send("key o");
+  game.Run(300);
+  game.Send("key R");
+  game.Run(200);
+  EXPECT_EQ(game.Value("mouse"), "400 250 1");
+  EXPECT_EQ(game.State("holding"), "1");
+  EXPECT_EQ(game.Send("move 600 300"), "ok 600 300");
+}
+
+TEST(DialogTest, OtherKeysDoNothing) {
+  HarnessClient game;
+  StartFirstLevel(game);
+  game.Run(1000);
+  const PageView before = ReadPage(game);
+  const std::string queue = game.State("queuePos");
+  for (const char* key : {"key Up", "key Left", "key F1", "key Escape", "key Enter", "key x",
+                          "key 7", "key Space", "key Tab"}) {
+    game.Send(key);
+    game.Run(30);
+  }
+  EXPECT_EQ(AllButClock(ReadPage(game)), AllButClock(before));
+  EXPECT_EQ(game.State("queuePos"), queue);
+  EXPECT_EQ(game.State("holding"), "0");
+  EXPECT_EQ(game.Value("mouse"), "49 170 1");
+}
+
 TEST(ExitTest, QuitAnsweredYesShowsTheExitScreenWhichOnlyEEnds) {
   HarnessClient game;
   StartFirstLevel(game);
@@ -378,6 +418,21 @@ TEST(WaterTest, SpaceBarSpeedsTheWaterOnlyOnceItFlows) {
   game.Send("key Space");
   game.Run(100);
   EXPECT_TRUE(game.State("levelOver") == "1" || wetPixels() - start - slow > 40 * 6);
+}
+
+TEST(WaterTest, PieceHeldWhenTheWaterStopsIsGone) {
+  HarnessClient game;
+  StartFirstLevel(game);
+  while (StateInt(game, "clockLeft") > 1) game.Run(250);
+  game.Send("press left");
+  game.Run(50);
+  ASSERT_EQ(game.State("holding"), "1");
+  // No pipe leads from the well: the water stops at once.
+  for (int i = 0; i < 20 && game.State("levelOver") == "0"; ++i) game.Run(100);
+  ASSERT_EQ(game.State("levelOver"), "1");
+  game.Run(200);  // the next pass leaves for the level end
+  EXPECT_EQ(game.State("holding"), "0");
+  EXPECT_EQ(game.State("queuePos"), "1");
 }
 
 // Plays the first level with a laid path until the level is passed, then
