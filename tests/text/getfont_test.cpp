@@ -30,6 +30,14 @@ Load LoadFont(FontStore& store, const std::string& name) {
 
 int UpperBound(const FontStore& store) { return static_cast<int>(store.size()) - 1; }
 
+// The first `size` bytes of a 97-slot font of one-pixel glyphs, longer ones
+// padded with 0xFF.
+std::vector<unsigned char> FontPrefix(int size) {
+  std::vector<unsigned char> bytes = FontBytes(TinyFont().OnePixelGlyphs());
+  bytes.resize(static_cast<std::size_t>(size), 0xFF);
+  return bytes;
+}
+
 // ---- the file name ------------------------------------------------------
 
 struct NameCase {
@@ -213,15 +221,39 @@ TEST_F(GetFontTest, DirectoryHoldsEightFonts) {
   EXPECT_EQ(store[10], 10 + 8 * 17);
 }
 
-TEST_F(GetFontTest, FileTooBigForAnyStoreIsRefused) {
-  WriteBytes("HUGE.JFT", std::vector<unsigned char>(32758, 0));
+struct BoundCase {
+  const char* what;
+  int firstSize;   // 0: the file goes into an empty store
+  int secondSize;  // the file tried
+  int error;       // zeros: a bad signature when it is read at all
+};
+
+class UpperBoundTest : public FontFolder, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(UpperBoundTest, StoreGrowsToUpperBound32767AndNoFurther) {
+  WriteBytes("FIRST.JFT", FontPrefix(GetParam().firstSize));
+  WriteBytes("TRIED.JFT",
+             std::vector<unsigned char>(static_cast<std::size_t>(GetParam().secondSize), 0));
   FontStore store = EmptyFontStore();
+  if (GetParam().firstSize > 0) LoadFont(store, "FIRST");
+  const FontStore before = store;
 
-  const Load load = LoadFont(store, "HUGE");
+  const Load load = LoadFont(store, "TRIED");
 
-  EXPECT_EQ(load.error, 1);
-  EXPECT_EQ(store, EmptyFontStore());
+  EXPECT_EQ(load.error, GetParam().error);
+  if (load.error == 1)
+    EXPECT_EQ(store, before);
+  else
+    EXPECT_EQ(UpperBound(store), 32767);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, UpperBoundTest,
+    ::testing::Values(BoundCase{"EmptyStoreToTheBound", 0, 32757, 4},
+                      BoundCase{"EmptyStorePastTheBound", 0, 32758, 1},
+                      BoundCase{"FilledStoreToTheBound", 3298, 32767 - 3308, 4},
+                      BoundCase{"FilledStorePastTheBound", 3298, 32768 - 3308, 1}),
+    [](const ::testing::TestParamInfo<BoundCase>& c) { return c.param.what; });
 
 // ---- files that are not whole fonts ---------------------------------------
 
@@ -232,12 +264,6 @@ struct ShortCase {
 };
 
 class ShortFileTest : public FontFolder, public ::testing::WithParamInterface<ShortCase> {};
-
-std::vector<unsigned char> FontPrefix(int size) {
-  std::vector<unsigned char> bytes = FontBytes(TinyFont().OnePixelGlyphs());
-  bytes.resize(static_cast<std::size_t>(size), 0xFF);
-  return bytes;
-}
 
 TEST_P(ShortFileTest, IsAnErrorCodeInsideTheStore) {
   WriteBytes("CUT.JFT", FontPrefix(GetParam().size));

@@ -351,8 +351,15 @@ INSTANTIATE_TEST_SUITE_P(Types, FontTypeTest,
                          ::testing::Values(TypeCase{168, 8}, TypeCase{174, 8}, TypeCase{145, 11},
                                            TypeCase{204, 11}));
 
-TEST_F(PrintFntTest, PaintingTypesFillSpreadGapsInTheArgumentsColour) {
-  const int font = Load(OnePixelFont(174));
+struct GapCase {
+  int type;
+  bool paints;
+};
+
+class GapTest : public PrintFntTest, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(GapTest, PaintingTypesFillSpreadGapsInTheArgumentsColour) {
+  const int font = Load(OnePixelFont(GetParam().type));
   int scale = 1;
   int underline = -4;
   int direction = 0;
@@ -361,10 +368,15 @@ TEST_F(PrintFntTest, PaintingTypesFillSpreadGapsInTheArgumentsColour) {
   PrintFnt(surface, store, "A" + Esc + "| A", 100, 50, 239, font, scale, underline, direction);
 
   Pixels expected = {{100, 50, 15}, {112, 50, 14}};
-  for (int row = 50 - 15; row <= 50; ++row)
-    for (int x = 108; x <= 111; ++x) expected.emplace(x, row, 15);
+  if (GetParam().paints)
+    for (int row = 50 - 15; row <= 50; ++row)
+      for (int x = 108; x <= 111; ++x) expected.emplace(x, row, 15);
   EXPECT_EQ(Painted(surface), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, GapTest,
+                         ::testing::Values(GapCase{174, true}, GapCase{145, true},
+                                           GapCase{168, false}, GapCase{204, false}));
 
 TEST_F(PrintFntTest, PaintingTypesLeaveUnspreadBlanksAlone) {
   const int font = Load(OnePixelFont(145));
@@ -398,23 +410,36 @@ TEST_F(PrintFntTest, SpreadBlanksNeedNoFontType) {
 
 // ---- what the call leaves ------------------------------------------------------
 
-TEST_F(PrintFntTest, StyleVariablesAndPatternAsLeft) {
-  const int font = Load(OnePixelFont());
-  int x = 10;
-  int y = 20;
-  int scale = 2;
+struct LeftCase {
+  int direction;
+  int scale;
+  int pattern;  // the last piece drawn
+};
+
+class StyleLeftTest : public PrintFntTest, public ::testing::WithParamInterface<LeftCase> {};
+
+// Rows are drawn top first, or bottom first in the directions 2 and 3;
+// the line pattern keeps the last piece.
+TEST_P(StyleLeftTest, VariablesAsGivenAndPatternAsLastSet) {
+  TinyFont font = OnePixelFont();
+  font.Glyph('A')[1] = 0x4000;  // row 2 under the pixel of row 1
+  const int number = Load(font);
+  int scale = GetParam().scale;
   int underline = 0;
-  int direction = 1;
+  int direction = GetParam().direction;
 
-  PrintFnt(surface, store, "AA", x, y, 7, font, scale, underline, direction);
+  PrintFnt(surface, store, "AA", 300, 150, 7, number, scale, underline, direction);
 
-  EXPECT_EQ(x, 10);
-  EXPECT_EQ(y, 20);
-  EXPECT_EQ(scale, 2);
+  EXPECT_EQ(scale, GetParam().scale);
   EXPECT_EQ(underline, 0);
-  EXPECT_EQ(direction, 1);
-  EXPECT_EQ(surface.linePattern, 0xC000);  // the last piece drawn
+  EXPECT_EQ(direction, GetParam().direction);
+  EXPECT_EQ(surface.linePattern, GetParam().pattern);
 }
+
+INSTANTIATE_TEST_SUITE_P(Left, StyleLeftTest,
+                         ::testing::Values(LeftCase{0, 1, 0x4000}, LeftCase{1, 1, 0x4000},
+                                           LeftCase{2, 1, 0x8000}, LeftCase{3, 1, 0x8000},
+                                           LeftCase{1, 2, 0x3000}, LeftCase{3, 2, 0xC000}));
 
 }  // namespace
 }  // namespace kelvarin
