@@ -39,10 +39,18 @@ Cell EmptyCellAwayFrom(const PageView& page, Cell well) {
 
 TEST(StartUpTest, TitleThenPlayScreenOfLevelOneWithItsPrompt) {
   HarnessClient game;
-  // The finished title shows from page 1 until the play screen replaces it:
-  // the yellow panel, the blue name, and the corner of the picture that
-  // gave the exit images is black.
-  game.Run(1030);
+  auto runWhileShown = [&](const char* page) {
+    for (int ms = 0; ms < 3000 && game.Value("shown") == page; ms += 5) game.Run(5);
+  };
+  // The monitor goes black first: page 1 blanked and shown.
+  runWhileShown("0");
+  ASSERT_EQ(game.Value("shown"), "1");
+  EXPECT_EQ(ReadPage(game, 1).Count(0, 0, 639, 349, 0), 640 * 350);
+  // Then the title picture from page 0, and the finished title from page 1
+  // until the play screen replaces it: the yellow panel, the blue name, and
+  // the corner of the picture that gave the exit images is black.
+  runWhileShown("1");
+  runWhileShown("0");
   ASSERT_EQ(game.Value("shown"), "1");
   const PageView title = ReadPage(game, 1);
   EXPECT_EQ(title.At(190, 40), 14);
