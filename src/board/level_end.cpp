@@ -225,7 +225,8 @@ void DecideBonusRound(Game& game) {
 }
 
 void ShowGameOverFrames(Game& game) {
-  for (int c = GameOverFirstCol; c <= GameOverLastCol; ++c) DrawInCell(game, c, GameOverRow, WallTile);
+  for (int c = GameOverFirstCol; c <= GameOverLastCol; ++c)
+    DrawInCell(game, c, GameOverRow, WallTile);
   WaitTicks(game.pc, 5);
   for (std::size_t frame = 0; frame < GameOverFrames.size(); ++frame) {
     PutImage(game.pc.surface, game.ColX[GameOverFirstCol], game.RowY[GameOverRow],

@@ -100,7 +100,8 @@ class LostGameTest : public ::testing::Test {
       ASSERT_EQ(game.Send("press left"), "ok");
       game.Run(60);
       ASSERT_EQ(game.State("holding"), "1");
-      game.Send("move " + std::to_string(ColX(target) + 19) + " " + std::to_string(RowY(wellR) + 13));
+      game.Send("move " + std::to_string(ColX(target) + 19) + " " +
+                std::to_string(RowY(wellR) + 13));
       ASSERT_EQ(game.Send("press left"), "ok");
       game.Run(tries == 0 ? 60 : 1500);  // a placed pipe dissolves first
       ASSERT_EQ(game.State("holding"), "0");
@@ -133,7 +134,8 @@ TEST_F(LostGameTest, QualifyingScoreEntersTheTableAndYesStartsANewGame) {
     ASSERT_EQ(game.Send(key), "ok");
     game.Run(300);
   }
-  ASSERT_TRUE(RunUntil([&] { return ScoreboardShown(); }, 3000)) << "three characters end the entry";
+  ASSERT_TRUE(RunUntil([&] { return ScoreboardShown(); }, 3000))
+      << "three characters end the entry";
 
   const auto lines = ScoreLines(game.ReadFile("KELVARIN.SCR"));
   ASSERT_EQ(lines.size(), 10u);

@@ -24,7 +24,8 @@ namespace kelvarin::testing {
 class TempFolder {
  public:
   TempFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvarin-scores-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kelvarin-scores-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
     std::filesystem::current_path(path_);
   }
