@@ -14,7 +14,7 @@ namespace kelvarin {
 namespace {
 
 constexpr int MaxUpperBound = 32767;
-constexpr int FirstBase = 10;     // the first font's words begin at element 11
+constexpr int FirstBase = 10;      // the first font's words begin at element 11
 constexpr int LastFontNumber = 9;  // the directory ends at element 10
 constexpr int SlotBytes = 34;      // 17 words: the header, and each glyph
 
@@ -71,8 +71,10 @@ FontFile OpenFontFile(const std::string& name) {
     font.error = GameErrorNumber(errno);
     return font;
   }
+  // A folder opens, but cannot be read.
+  const bool unreadable = std::fgetc(font.file) == EOF && std::ferror(font.file) != 0;
   long size = -1;
-  if (std::fseek(font.file, 0, SEEK_END) == 0) size = std::ftell(font.file);
+  if (!unreadable && std::fseek(font.file, 0, SEEK_END) == 0) size = std::ftell(font.file);
   if (size < 0 || std::fseek(font.file, 0, SEEK_SET) != 0) {
     font.error = GameErrorNumber(errno);
     std::fclose(font.file);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,16 @@ TEST_F(GetFontTest, MissingFileLeavesTheStoreAlone) {
   EXPECT_EQ(intoFilled.error, 2);
   EXPECT_EQ(intoFilled.fontNumber, 0);
   EXPECT_EQ(filled, filledBefore);
+}
+
+TEST_F(GetFontTest, FolderOfTheNameIsAccessDenied) {
+  std::filesystem::create_directory("FOLDER.JFT");
+  FontStore store = EmptyFontStore();
+
+  const Load load = LoadFont(store, "folder");
+
+  EXPECT_EQ(load.error, 5);
+  EXPECT_EQ(store, EmptyFontStore());
 }
 
 TEST_F(GetFontTest, EmptyNameIsPathNotFound) {
