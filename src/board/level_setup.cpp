@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <span>
 
 #include "board/cells.h"
@@ -116,23 +117,16 @@ Cell FindCell(Game& game, const CellSearch& search) {
   }
 }
 
-// Places count objects, each in a cell of its own search; image picks the
-// image for each.
-template <typename PickImage>
-void PlaceObjects(Game& game, int count, const CellSearch& search, PickImage image) {
+// Places count objects, each in a cell found by the search. Where there is a
+// choice of images, a draw from 1 to 2 after each search picks one.
+void PlaceObjects(Game& game, int count, const CellSearch& search,
+                  std::initializer_list<SpriteId> images) {
+  const int choices = static_cast<int>(images.size());
   for (int i = 0; i < count; ++i) {
     const Cell cell = FindCell(game, search);
-    DrawInCell(game, cell.c, cell.r, image());
+    const int choice = choices == 1 ? 1 : ReseededDraw(game, 1, choices);
+    DrawInCell(game, cell.c, cell.r, images.begin()[choice - 1]);
   }
-}
-
-// One of two images, by a draw from 1 to 2.
-auto EitherOf(Game& game, SpriteId first, SpriteId second) {
-  return [&game, first, second] { return ReseededDraw(game, 1, 2) == 1 ? first : second; };
-}
-
-auto Always(SpriteId image) {
-  return [image] { return image; };
 }
 
 // Hole 1 lies low on the left of the board, hole 2 high on the right.
@@ -177,13 +171,13 @@ int StationaryWallCount(int level) {
 void PlaceStationaryWalls(Game& game, int layout) {
   const int r2 = ChanceDraw(game, 5, 4);
   if (!Lists(StationaryWallLayouts, layout) && r2 != 4) return;
-  PlaceObjects(game, StationaryWallCount(game.state.level), StationaryWallSearch, Always(WallTile));
+  PlaceObjects(game, StationaryWallCount(game.state.level), StationaryWallSearch, {WallTile});
 }
 
 void PlaceTubs(Game& game, int layout) {
   const int r3 = ChanceDraw(game, 15, 5);
   if (!Lists(TubLayouts, layout) && r3 != 3) return;
-  PlaceObjects(game, game.state.level < 6 ? 1 : 3, TubSearch, Always(TubSprite));
+  PlaceObjects(game, game.state.level < 6 ? 1 : 3, TubSearch, {TubSprite});
 }
 
 void PlaceDirectionalPipes(Game& game) {
@@ -192,12 +186,12 @@ void PlaceDirectionalPipes(Game& game) {
   if (r4 != 0 && game.state.bonusRound == 1) r4 = 4;
   if (r4 != 4) return;
   const int count = ReseededDraw(game, 2, 4);
-  PlaceObjects(game, count, DirectionalPipeSearch, EitherOf(game, PieceSprite9, PieceSprite10));
+  PlaceObjects(game, count, DirectionalPipeSearch, {PieceSprite9, PieceSprite10});
 }
 
 void PlaceBigObjects(Game& game, int layout) {
   if (!Lists(BigObjectLayouts, layout)) return;
-  PlaceObjects(game, game.state.bonusRound == 1 ? 1 : 3, BigObjectSearch, Always(BigObjectSprite));
+  PlaceObjects(game, game.state.bonusRound == 1 ? 1 : 3, BigObjectSearch, {BigObjectSprite});
 }
 
 void PlaceSink(Game& game) {
@@ -214,7 +208,7 @@ void PlaceBonusPipes(Game& game) {
   if (r5 != 0 && (game.state.level == 10 || game.state.bonusRound == 1)) r5 = 2;
   if (r5 != 2) return;
   const int count = RandomInt(game.pc, 2, 4);
-  PlaceObjects(game, count, BonusPipeSearch, EitherOf(game, BonusPipeSprite1, BonusPipeSprite2));
+  PlaceObjects(game, count, BonusPipeSearch, {BonusPipeSprite1, BonusPipeSprite2});
 }
 
 // A well, its search, and where in its cell the first block of water stands.
@@ -225,6 +219,8 @@ struct WellFacing {
   Direction direction;
 };
 
+constexpr WellFacing FacingLeft = {LeftWellSearch, WellSpriteLeft, 3, Left};
+constexpr WellFacing FacingRight = {RightWellSearch, WellSpriteRight, 28, Right};
 constexpr int WellWaterDy = 10;
 
 void PlaceWellAt(Game& game, const WellFacing& well, Cell cell) {
@@ -236,16 +232,14 @@ void PlaceWellAt(Game& game, const WellFacing& well, Cell cell) {
 // A left-facing well gets one cell draw per facing draw; a right-facing one
 // searches until it finds room.
 void PlaceWell(Game& game) {
-  const WellFacing facingLeft = {LeftWellSearch, WellSpriteLeft, 3, Left};
-  const WellFacing facingRight = {RightWellSearch, WellSpriteRight, 28, Right};
   for (;;) {
     if (ReseededDraw(game, 1, 2) == 2) {
-      PlaceWellAt(game, facingRight, FindCell(game, facingRight.search));
+      PlaceWellAt(game, FacingRight, FindCell(game, FacingRight.search));
       return;
     }
-    const Cell cell = DrawCell(game, facingLeft.search);
-    if (HasRoom(game, facingLeft.search, cell)) {
-      PlaceWellAt(game, facingLeft, cell);
+    const Cell cell = DrawCell(game, FacingLeft.search);
+    if (HasRoom(game, FacingLeft.search, cell)) {
+      PlaceWellAt(game, FacingLeft, cell);
       return;
     }
   }
