@@ -73,9 +73,7 @@ int CellCorner(Game& game, int c, int r) { return CellPixel(game, c, r, {0, 0});
 
 bool IsEmptyCell(Game& game, int c, int r) { return CellCorner(game, c, r) == EmptyColour; }
 
-bool IsPlacedPiece(Game& game, int c, int r) {
-  return CellCorner(game, c, r) == PieceCornerColour;
-}
+bool IsPlacedPiece(Game& game, int c, int r) { return CellCorner(game, c, r) == PieceCornerColour; }
 
 bool CellHoldsWater(Game& game, int c, int r) {
   return AnyProbeIsWater(game, c, r, PlacementWaterProbes);

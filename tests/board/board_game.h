@@ -37,7 +37,8 @@ inline SurfaceImage Solid(int width, int height, int colour) {
 inline void Paint(SurfaceImage& image, int x1, int y1, int x2, int y2, int colour) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
-      image.pixels[static_cast<std::size_t>(y) * image.width + x] = static_cast<std::uint8_t>(colour);
+      image.pixels[static_cast<std::size_t>(y) * image.width + x] =
+          static_cast<std::uint8_t>(colour);
 }
 
 inline void Dot(SurfaceImage& image, int x, int y, int colour) { Paint(image, x, y, x, y, colour); }

@@ -42,8 +42,14 @@ TEST(ClearBoard, WipesEveryCellAndDrawsTheTwoBlackOutlines) {
       EXPECT_FALSE(PipeWasUsed(game, c, r));
     }
   }
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{65, 24}, {612, 311}, {64, 23}, {613, 312},
-                                                             {300, 24}, {300, 312}, {65, 200}, {613, 200}})
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{65, 24},
+                                                             {612, 311},
+                                                             {64, 23},
+                                                             {613, 312},
+                                                             {300, 24},
+                                                             {300, 312},
+                                                             {65, 200},
+                                                             {613, 200}})
     EXPECT_EQ(test.Pixel(x, y), 0) << x << "," << y;
   EXPECT_EQ(test.Pixel(66, 25), Empty);
   EXPECT_EQ(test.Pixel(611, 310), Empty);
@@ -58,7 +64,8 @@ TEST(CellCorner, TellsEmptyFromPlacedPieceFromObject) {
   test.Put(8, 8, BigObjectSprite);
   EXPECT_TRUE(IsPlacedPiece(game, 2, 2));
   EXPECT_FALSE(IsEmptyCell(game, 2, 2));
-  const std::vector<std::pair<int, int>> occupied = {{3, 2}, {5, 5}, {6, 5}, {8, 8}, {9, 8}, {8, 9}, {9, 9}};
+  const std::vector<std::pair<int, int>> occupied = {{3, 2}, {5, 5}, {6, 5}, {8, 8},
+                                                     {9, 8}, {8, 9}, {9, 9}};
   for (const auto& [c, r] : occupied) {
     EXPECT_FALSE(IsEmptyCell(game, c, r)) << c << "," << r;
     EXPECT_FALSE(IsPlacedPiece(game, c, r)) << c << "," << r;
@@ -74,9 +81,9 @@ struct WaterProbeCase {
 
 TEST(WaterProbes, ReadTheChannelCrossingsOfTheFourEdges) {
   const std::vector<WaterProbeCase> cases = {
-      {18, 0, true, true},   {19, 0, false, true},  {18, 25, true, true},  {0, 13, true, true},
-      {38, 13, true, true},  {17, 0, false, false}, {20, 0, false, false}, {19, 25, false, false},
-      {18, 1, false, false}, {0, 12, false, false}, {1, 13, false, false}, {38, 14, false, false},
+      {18, 0, true, true},    {19, 0, false, true},  {18, 25, true, true},  {0, 13, true, true},
+      {38, 13, true, true},   {17, 0, false, false}, {20, 0, false, false}, {19, 25, false, false},
+      {18, 1, false, false},  {0, 12, false, false}, {1, 13, false, false}, {38, 14, false, false},
       {18, 13, false, false},
   };
   for (const WaterProbeCase& probe : cases) {
@@ -93,7 +100,8 @@ TEST(WaterProbes, ProbesOfTheEdgeCellsStayOnTheBoard) {
   // Water all round the board, outside it: no edge cell may take it for its own.
   DrawBoxOutline(test.pc.surface, 63, 22, 614, 313, Water);
   for (int c = 1; c <= BoardColumns; ++c)
-    for (int r = 1; r <= BoardRows; ++r) EXPECT_FALSE(PipeWasUsed(test.game, c, r)) << c << "," << r;
+    for (int r = 1; r <= BoardRows; ++r)
+      EXPECT_FALSE(PipeWasUsed(test.game, c, r)) << c << "," << r;
 }
 
 TEST(SinkReached, ReadsTheSinksBottomOpening) {

@@ -122,7 +122,8 @@ TEST_F(FlowTest, CrossesAStreamOnlyWhereGreyChannelLiesBeyondIt) {
   for (const Case& c : std::vector<Case>{{Grey, true}, {White, false}}) {
     Reset();
     test.Put(5, 5, PieceSprite1);
-    FillBox(test.pc.surface, game.ColX[5] + 16, game.RowY[5], game.ColX[5] + 22, game.RowY[5] + 25, Water);
+    FillBox(test.pc.surface, game.ColX[5] + 16, game.RowY[5], game.ColX[5] + 22, game.RowY[5] + 25,
+            Water);
     test.SetCellPixel(5, 5, 24, 10, c.beyond);
     StartWaterInCell(4, 5, 32, 10, Right);
     for (int step = 0; step < 17; ++step) FlowStep(game);
@@ -227,11 +228,14 @@ TEST_F(FlowTest, HolesCarryTheWaterToTheOtherHolesExit) {
       const int c1 = game.holes.HoleCol[other], r1 = game.holes.HoleRow[other];
       game.head = {game.ColX[c0] + c.enterDx, game.RowY[r0] + c.enterDy, c.direction};
       FlowStep(game);
-      EXPECT_EQ(game.head.x, game.ColX[c1] + c.exitDx) << "hole " << entered << " dir " << c.direction;
-      EXPECT_EQ(game.head.y, game.RowY[r1] + c.exitDy) << "hole " << entered << " dir " << c.direction;
+      EXPECT_EQ(game.head.x, game.ColX[c1] + c.exitDx)
+          << "hole " << entered << " dir " << c.direction;
+      EXPECT_EQ(game.head.y, game.RowY[r1] + c.exitDy)
+          << "hole " << entered << " dir " << c.direction;
       EXPECT_EQ(game.head.direction, c.direction);
       EXPECT_EQ(state.score, 75);
-      EXPECT_EQ(test.CellPixel(c1, r1, c.exitDx, c.exitDy), Water) << "the block is drawn at the exit";
+      EXPECT_EQ(test.CellPixel(c1, r1, c.exitDx, c.exitDy), Water)
+          << "the block is drawn at the exit";
       const std::vector<int> tones = Frequencies();
       ASSERT_EQ(tones.size(), 15u);
       for (int f : tones) {
@@ -263,7 +267,8 @@ TEST_F(FlowTest, BlockedBeyondAHoleExitTheWaterMayGoBackIntoTheHole) {
 
 TEST_F(FlowTest, DeadEndEndsTheLevelInTheSameCallAfter101Tries) {
   test.Put(5, 5, PieceSprite2);
-  FillBox(test.pc.surface, game.ColX[5], game.RowY[5] + 10, game.ColX[5] + 38, game.RowY[5] + 15, Water);
+  FillBox(test.pc.surface, game.ColX[5], game.RowY[5] + 10, game.ColX[5] + 38, game.RowY[5] + 15,
+          Water);
   game.head = {game.ColX[5] + 32, game.RowY[5] + 10, Right};
   state.score = 40;
   state.segmentCounter = 3;

@@ -52,8 +52,9 @@ struct Survey {
 
 // The board objects that set-up places, and the cells each covers.
 constexpr std::array<SpriteId, 12> SetUpImages = {
-    HoleSprite1,   HoleSprite2,      WallTile,         TubSprite,      PieceSprite9,   PieceSprite10,
-    BigObjectSprite, SinkSprite, BonusPipeSprite1, BonusPipeSprite2, WellSpriteLeft, WellSpriteRight};
+    HoleSprite1,      HoleSprite2,      WallTile,        TubSprite,
+    PieceSprite9,     PieceSprite10,    BigObjectSprite, SinkSprite,
+    BonusPipeSprite1, BonusPipeSprite2, WellSpriteLeft,  WellSpriteRight};
 
 struct Footprint {
   int columns, rows;
@@ -70,9 +71,10 @@ bool ShowsWell(const BoardGame& test, int c, int r, SpriteId id) {
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const int px = game.ColX[c] + x, py = game.RowY[r] + y;
-      const bool inBlock = px >= game.head.x && px < game.head.x + 7 && py >= game.head.y &&
-                           py < game.head.y + 6;
-      const int want = inBlock ? Water : image.pixels[static_cast<std::size_t>(y) * image.width + x];
+      const bool inBlock =
+          px >= game.head.x && px < game.head.x + 7 && py >= game.head.y && py < game.head.y + 6;
+      const int want =
+          inBlock ? Water : image.pixels[static_cast<std::size_t>(y) * image.width + x];
       if (test.Pixel(px, py) != want) return false;
     }
   }
@@ -104,7 +106,8 @@ Survey SurveyBoard(const BoardGame& test) {
 }
 
 // Some object of these kinds covers cell (c, r).
-bool Covers(const Game& game, const Survey& survey, int c, int r, std::initializer_list<SpriteId> ids) {
+bool Covers(const Game& game, const Survey& survey, int c, int r,
+            std::initializer_list<SpriteId> ids) {
   for (const Object& o : survey.Of(ids)) {
     const Footprint f = FootprintOf(game, o.id);
     if (c >= o.c && c < o.c + f.columns && r >= o.r && r < o.r + f.rows) return true;
@@ -122,7 +125,8 @@ struct Feature {
 
 struct LayoutCase {
   int level;
-  Feature holes, shiftingWalls, stationaryWalls, tubs, directionalPipes, bigObjects, sink, bonusPipes;
+  Feature holes, shiftingWalls, stationaryWalls, tubs, directionalPipes, bigObjects, sink,
+      bonusPipes;
 };
 
 constexpr Feature None{};
@@ -212,15 +216,16 @@ void ExpectRoomAround(const Game& game, const Survey& survey, const std::string&
   }
   for (const Object& pipe : survey.Of(DirectionalPipes)) {
     for (int r : {pipe.r - 1, pipe.r + 1})
-      EXPECT_FALSE(Covers(game, survey, pipe.c, r,
-                          {HoleSprite1, HoleSprite2, WallTile, TubSprite, PieceSprite9, PieceSprite10}))
+      EXPECT_FALSE(
+          Covers(game, survey, pipe.c, r,
+                 {HoleSprite1, HoleSprite2, WallTile, TubSprite, PieceSprite9, PieceSprite10}))
           << where << ": beside the directional pipe at " << pipe.c << "," << pipe.r;
   }
   for (const Object& sink : survey.Of({SinkSprite})) {
     for (int c : {sink.c - 1, sink.c, sink.c + 1})
       EXPECT_FALSE(Covers(game, survey, c, sink.r + 1,
-                          {HoleSprite1, HoleSprite2, WallTile, TubSprite, PieceSprite9, PieceSprite10,
-                           BigObjectSprite}))
+                          {HoleSprite1, HoleSprite2, WallTile, TubSprite, PieceSprite9,
+                           PieceSprite10, BigObjectSprite}))
           << where << ": below the sink at " << sink.c << "," << sink.r;
   }
 }
@@ -256,7 +261,8 @@ void ExpectRecords(const Game& game, const Survey& survey, const std::string& wh
               std::pair(game.walls.WallCol[2], game.walls.WallRow[2]))
         << where;
     for (int wall = 1; wall <= 2; ++wall)
-      EXPECT_TRUE(Covers(game, survey, game.walls.WallCol[wall], game.walls.WallRow[wall], {WallTile}))
+      EXPECT_TRUE(
+          Covers(game, survey, game.walls.WallCol[wall], game.walls.WallRow[wall], {WallTile}))
           << where << ": shifting wall " << wall;
   }
   if (game.state.sinkLevel == 1) {
@@ -266,7 +272,8 @@ void ExpectRecords(const Game& game, const Survey& survey, const std::string& wh
   }
   for (const SearchArea& area : SearchAreas)
     for (const Object& o : survey.Of({area.id}))
-      EXPECT_TRUE(area.range.Holds(o)) << where << ": image " << area.id << " at " << o.c << "," << o.r;
+      EXPECT_TRUE(area.range.Holds(o))
+          << where << ": image " << area.id << " at " << o.c << "," << o.r;
 }
 
 constexpr int Seeds = 60;
@@ -281,7 +288,8 @@ TEST(SetUpBoard, EachLevelHasTheObjectsOfItsLists) {
       game.state.level = level.level;
       SetUpBoard(game);
       const Survey survey = SurveyBoard(test);
-      const std::string where = "level " + std::to_string(level.level) + " seed " + std::to_string(seed);
+      const std::string where =
+          "level " + std::to_string(level.level) + " seed " + std::to_string(seed);
       EXPECT_TRUE(survey.strays.empty()) << where << ": stray pixels in " << survey.strays.front();
 
       const int shifting = 2 * game.state.shiftingWalls;
@@ -289,21 +297,25 @@ TEST(SetUpBoard, EachLevelHasTheObjectsOfItsLists) {
       EXPECT_EQ(survey.Count(HoleSprite1), survey.Count(HoleSprite2)) << where;
       EXPECT_TRUE(Fits(level.holes, survey.Count(HoleSprite1), came[0])) << where << ": holes";
       EXPECT_TRUE(Fits(level.shiftingWalls, shifting, came[1])) << where << ": shifting walls";
-      EXPECT_TRUE(Fits(level.stationaryWalls, stationary, came[2])) << where << ": " << stationary << " walls";
+      EXPECT_TRUE(Fits(level.stationaryWalls, stationary, came[2]))
+          << where << ": " << stationary << " walls";
       EXPECT_TRUE(Fits(level.tubs, survey.Count(TubSprite), came[3])) << where << ": tubs";
       EXPECT_TRUE(Fits(level.directionalPipes, survey.Count(DirectionalPipes), came[4]))
           << where << ": directional pipes";
-      EXPECT_TRUE(Fits(level.bigObjects, survey.Count(BigObjectSprite), came[5])) << where << ": big objects";
+      EXPECT_TRUE(Fits(level.bigObjects, survey.Count(BigObjectSprite), came[5]))
+          << where << ": big objects";
       EXPECT_TRUE(Fits(level.sink, survey.Count(SinkSprite), came[6])) << where << ": sink";
       EXPECT_EQ(game.state.sinkLevel, survey.Count(SinkSprite)) << where;
-      EXPECT_TRUE(Fits(level.bonusPipes, survey.Count(BonusPipes), came[7])) << where << ": bonus pipes";
+      EXPECT_TRUE(Fits(level.bonusPipes, survey.Count(BonusPipes), came[7]))
+          << where << ": bonus pipes";
       ExpectRecords(game, survey, where);
       ExpectRoomAround(game, survey, where);
       ExpectWell(test, survey, where);
     }
-    const std::array<Feature, 8> features = {level.holes, level.shiftingWalls, level.stationaryWalls,
-                                             level.tubs,  level.directionalPipes, level.bigObjects,
-                                             level.sink,  level.bonusPipes};
+    const std::array<Feature, 8> features = {
+        level.holes, level.shiftingWalls,    level.stationaryWalls,
+        level.tubs,  level.directionalPipes, level.bigObjects,
+        level.sink,  level.bonusPipes};
     for (std::size_t f = 0; f < features.size(); ++f) {
       if (features[f].comes != ByChance) continue;
       EXPECT_EQ(came[f].size(), 2u) << "level " << level.level << ": chance feature " << f
@@ -349,8 +361,8 @@ TEST(SetUpBoard, BonusRoundHasNoHolesWallsOrSinkAndOneBigObject) {
       game.state.sinkLevel = 1;
       SetUpBoard(game);
       const Survey survey = SurveyBoard(test);
-      const std::string where = "bonus round at level " + std::to_string(round.level) + " seed " +
-                                std::to_string(seed);
+      const std::string where =
+          "bonus round at level " + std::to_string(round.level) + " seed " + std::to_string(seed);
       EXPECT_TRUE(survey.strays.empty()) << where;
       EXPECT_EQ(game.state.shiftingWalls, 0) << where;
       EXPECT_EQ(game.state.sinkLevel, 0) << where;
@@ -409,8 +421,7 @@ struct LayoutLevelCase {
 
 TEST(LayoutLevel, FoldsLevelsIntoTheLayoutLists) {
   const std::vector<LayoutLevelCase> cases = {
-      {1, 1},   {42, 42}, {43, 3},  {45, 5},  {82, 42},
-      {83, 3},  {122, 42}, {123, 43}, {200, 120},
+      {1, 1}, {42, 42}, {43, 3}, {45, 5}, {82, 42}, {83, 3}, {122, 42}, {123, 43}, {200, 120},
   };
   for (const LayoutLevelCase& c : cases) EXPECT_EQ(LayoutLevel(c.level), c.layout) << c.level;
 }
@@ -484,7 +495,8 @@ TEST_F(ShiftWallsTest, WallsJumpOnlyOntoEmptyCells) {
     EXPECT_EQ(pipes, BoardColumns * BoardRows - 7) << "no pipe is ever taken";
     EXPECT_EQ(empty, 5) << "a wall leaves an empty cell behind";
   }
-  for (const auto& cell : free) EXPECT_TRUE(visited.contains(cell)) << cell.first << "," << cell.second;
+  for (const auto& cell : free)
+    EXPECT_TRUE(visited.contains(cell)) << cell.first << "," << cell.second;
 }
 
 TEST_F(ShiftWallsTest, GivesUpAfter120TriesSharedByBothWalls) {

@@ -140,15 +140,16 @@ TEST_F(RealArtTest, PiecesReadAsDryPlacedPiecesAndObjectsAsOccupied) {
     EXPECT_FALSE(CellHoldsWater(game, 5, 5)) << "kind " << kind;
     EXPECT_FALSE(PipeWasUsed(game, 5, 5)) << "kind " << kind;
   }
-  for (SpriteId id : {HoleSprite1, HoleSprite2, WellSpriteLeft, WellSpriteRight, WallTile, TubSprite,
-                      SinkSprite, BonusPipeSprite1, BonusPipeSprite2, BigObjectSprite}) {
+  for (SpriteId id : {HoleSprite1, HoleSprite2, WellSpriteLeft, WellSpriteRight, WallTile,
+                      TubSprite, SinkSprite, BonusPipeSprite1, BonusPipeSprite2, BigObjectSprite}) {
     Reset();
     test.Put(5, 5, id);
     const SurfaceImage& image = game.sprites[id];
     for (int c = 5; c < 5 + image.width / CellWidth; ++c) {
       for (int r = 5; r < 5 + image.height / CellHeight; ++r) {
         EXPECT_FALSE(IsEmptyCell(game, c, r)) << SpriteTable[id].name << " cell " << c << "," << r;
-        EXPECT_FALSE(IsPlacedPiece(game, c, r)) << SpriteTable[id].name << " cell " << c << "," << r;
+        EXPECT_FALSE(IsPlacedPiece(game, c, r))
+            << SpriteTable[id].name << " cell " << c << "," << r;
       }
     }
   }
@@ -205,7 +206,8 @@ TEST_F(RealArtTest, TubIsEnteredFromEitherEndOnly) {
     const std::vector<Feed> catchers = {{0, 0, LeftSide}, {1, 0, RightSide}, {0, 0, Top},
                                         {1, 0, Top},      {0, 0, Bottom},    {1, 0, Bottom}};
     for (const Feed& catcher : catchers)
-      if (catcher.dc != feed.dc || catcher.side != feed.side) CatchAt(c + catcher.dc, r, catcher.side);
+      if (catcher.dc != feed.dc || catcher.side != feed.side)
+        CatchAt(c + catcher.dc, r, catcher.side);
     FeedFrom(c + feed.dc, r, feed.side);
     const int blocks = FlowToDeadEnd();
     const std::string what = std::string("tub from the ") + SideName(feed.side) + " of cell " +
@@ -213,8 +215,10 @@ TEST_F(RealArtTest, TubIsEnteredFromEitherEndOnly) {
     const bool intoLeftEnd = feed.side == LeftSide, intoRightEnd = feed.side == RightSide;
     for (const Feed& catcher : catchers) {
       if (catcher.dc == feed.dc && catcher.side == feed.side) continue;
-      const bool out = (intoLeftEnd && catcher.side == RightSide) || (intoRightEnd && catcher.side == LeftSide);
-      EXPECT_EQ(CaughtAt(c + catcher.dc, r, catcher.side), out) << what << ", out at the " << SideName(catcher.side);
+      const bool out =
+          (intoLeftEnd && catcher.side == RightSide) || (intoRightEnd && catcher.side == LeftSide);
+      EXPECT_EQ(CaughtAt(c + catcher.dc, r, catcher.side), out)
+          << what << ", out at the " << SideName(catcher.side);
     }
     const bool through = intoLeftEnd || intoRightEnd;
     EXPECT_EQ(state.score, (through ? 500 : 0) + LengthPoints(blocks)) << what;
@@ -226,8 +230,9 @@ TEST_F(RealArtTest, TubIsEnteredFromEitherEndOnly) {
 
 TEST_F(RealArtTest, BigObjectKeepsTheWaterOut) {
   constexpr int c = 7, r = 6;  // the big object covers (7..8, 6..7)
-  const std::vector<Feed> feeds = {{0, 0, Top},       {1, 0, Top},    {1, 0, RightSide}, {1, 1, RightSide},
-                                   {1, 1, Bottom},    {0, 1, Bottom}, {0, 1, LeftSide},  {0, 0, LeftSide}};
+  const std::vector<Feed> feeds = {{0, 0, Top},       {1, 0, Top},     {1, 0, RightSide},
+                                   {1, 1, RightSide}, {1, 1, Bottom},  {0, 1, Bottom},
+                                   {0, 1, LeftSide},  {0, 0, LeftSide}};
   for (const Feed& feed : feeds) {
     Reset();
     test.Put(c, r, BigObjectSprite);
@@ -257,7 +262,8 @@ TEST_F(RealArtTest, HolesCarryTheWaterOutOfTheOtherHoleOnTheSameWay) {
       const int blocks = FlowToDeadEnd();
       const std::string what = "hole " + std::to_string(entered) + " from the " + SideName(in);
       for (Side side : Sides) {
-        EXPECT_EQ(CaughtAt(c1, r1, side), side == opposite[in]) << what << ", out at the " << SideName(side);
+        EXPECT_EQ(CaughtAt(c1, r1, side), side == opposite[in])
+            << what << ", out at the " << SideName(side);
         if (side != in) {
           EXPECT_FALSE(CaughtAt(c0, r0, side)) << what << ", back out of the hole entered";
         }
@@ -286,12 +292,16 @@ TEST_F(RealArtTest, WellsLetTheWaterOutOfTheirOpeningOnly) {
       game.head = {game.ColX[c] + well.waterDx, game.RowY[r] + 10, well.direction};
       PutImage(test.pc.surface, game.head.x, game.head.y, game.sprites[WaterDrop]);
       const int blocks = FlowToDeadEnd();
-      const std::string what = std::string(SpriteTable[well.id].name) + (catcher ? " into a pipe" : " into nothing");
-      for (Side side : Sides) EXPECT_EQ(CaughtAt(c, r, side), catcher && side == well.opening) << what << " " << SideName(side);
+      const std::string what =
+          std::string(SpriteTable[well.id].name) + (catcher ? " into a pipe" : " into nothing");
+      for (Side side : Sides)
+        EXPECT_EQ(CaughtAt(c, r, side), catcher && side == well.opening)
+            << what << " " << SideName(side);
       EXPECT_EQ(state.loops, 0) << what << ": the water never crosses the pool";
       EXPECT_EQ(state.score, LengthPoints(blocks)) << what;
       if (!catcher) {
-        EXPECT_EQ(blocks, well.opening == LeftSide ? 3 : 4) << what << ": the spout, then a dead end";
+        EXPECT_EQ(blocks, well.opening == LeftSide ? 3 : 4)
+            << what << ": the spout, then a dead end";
       }
     }
   }
@@ -301,16 +311,28 @@ TEST_F(RealArtTest, LoopsThroughTheCrossPipeBothWays) {
   struct LoopCase {
     const char* name;
     std::vector<std::tuple<int, int, SpriteId>> pieces;
-    int c, r;  // the feeding pipe
+    int c, r;   // the feeding pipe
     Side from;  // the side of the cross pipe it feeds
   };
   const std::vector<LoopCase> cases = {
       {"in from the left, over the stream from the top",
-       {{5, 5, PieceSprite1}, {6, 5, PieceSprite7}, {6, 4, PieceSprite5}, {5, 4, PieceSprite4}, {5, 6, PieceSprite3}},
-       5, 5, LeftSide},
+       {{5, 5, PieceSprite1},
+        {6, 5, PieceSprite7},
+        {6, 4, PieceSprite5},
+        {5, 4, PieceSprite4},
+        {5, 6, PieceSprite3}},
+       5,
+       5,
+       LeftSide},
       {"in from the top, over the stream from the right",
-       {{5, 5, PieceSprite1}, {5, 6, PieceSprite6}, {6, 6, PieceSprite7}, {6, 5, PieceSprite5}, {4, 5, PieceSprite2}},
-       5, 5, Top},
+       {{5, 5, PieceSprite1},
+        {5, 6, PieceSprite6},
+        {6, 6, PieceSprite7},
+        {6, 5, PieceSprite5},
+        {4, 5, PieceSprite2}},
+       5,
+       5,
+       Top},
   };
   for (const LoopCase& loop : cases) {
     Reset();
