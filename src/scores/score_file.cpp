@@ -1,14 +1,10 @@
 #include "scores/score_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/strings.h"
 #include "shell/play_screen.h"
 
@@ -78,43 +74,6 @@ ScoreRecord ParseRecord(std::string line) {
   return record;
 }
 
-// Replaces the score file with bytes as one step: the bytes go to a new file
-// beside it, reach the disk, and only then take the score file's name. A
-// failure on the way (a read-only folder or file, a full disk) leaves the
-// table that was there and the game goes on.
-void ReplaceScoreFile(const std::string& bytes) {
-  struct stat existing;
-  const bool exists = stat(ScoreFile, &existing) == 0;
-  // A score file that may not be written keeps its table, as it would if it
-  // were rewritten in place.
-  if (exists && access(ScoreFile, W_OK) != 0) return;
-  const std::string temporary = std::string(ScoreFile) + "." + std::to_string(getpid()) + ".tmp";
-  unlink(temporary.c_str());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  if (exists) fchmod(fd, existing.st_mode & 07777);
-  bool written = true;
-  for (std::size_t done = 0; written && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0)
-      done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno != EINTR)
-      written = false;
-  }
-  written = written && fsync(fd) == 0;
-  written = close(fd) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), ScoreFile) != 0) {
-    unlink(temporary.c_str());
-    return;
-  }
-  // The new name itself reaches the disk with the folder.
-  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-}
-
 }  // namespace
 
 double ScoreValue(const std::string& text) {
@@ -129,13 +88,12 @@ double ScoreValue(const std::string& text) {
 }
 
 void EnsureScoreFile() {
-  struct stat existing;
-  if (stat(ScoreFile, &existing) == 0) return;
+  if (NameExists(ScoreFile)) return;
   std::string bytes;
   for (int k = 0; k < 10; ++k)
     bytes += RecordLine(DefaultRecord.name, DefaultRecord.score, DefaultRecord.level,
                         DefaultRecord.date);
-  ReplaceScoreFile(bytes);
+  ReplaceFile(ScoreFile, bytes);
 }
 
 double ReadTenthScore() { return ReadScoreFile()[9].value; }
@@ -159,7 +117,7 @@ void WriteScoreFile(const TopTen& table) {
   std::string bytes;
   for (const ScoreRecord& record : table)
     bytes += RecordLine(record.name, NumberText(record.value), record.level, record.date);
-  ReplaceScoreFile(bytes);
+  ReplaceFile(ScoreFile, bytes);
 }
 
 }  // namespace kelvarin
