@@ -5,7 +5,8 @@
 namespace kelvarin::art_test {
 
 std::string PicturePath(SpritePicture picture) {
-  return std::string(KELVARIN_GAME_DIR) + (picture == SpriteSheet ? "/KELVARIN.OV0" : "/KELVARIN.OV1");
+  return std::string(KELVARIN_GAME_DIR) +
+         (picture == SpriteSheet ? "/KELVARIN.OV0" : "/KELVARIN.OV1");
 }
 
 std::unique_ptr<Surface> LoadPicture(const std::string& fileName, int background) {

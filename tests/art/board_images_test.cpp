@@ -83,8 +83,14 @@ std::vector<BoardImage> BoardImages() {
       {PieceSprite11, Corner::Piece, {UpArm, DownArm}},
       {BonusPipeSprite1, Corner::Object, {LeftArm, RightArm}},
       {BonusPipeSprite2, Corner::Object, {UpArm, DownArm}},
-      {HoleSprite1, Corner::Object, {HoleLeft, HoleRight, HoleUp, HoleDown}, {{HoleMiddle, {5, 7, 15}}}},
-      {HoleSprite2, Corner::Object, {HoleLeft, HoleRight, HoleUp, HoleDown}, {{HoleMiddle, {13, 7, 15}}}},
+      {HoleSprite1,
+       Corner::Object,
+       {HoleLeft, HoleRight, HoleUp, HoleDown},
+       {{HoleMiddle, {5, 7, 15}}}},
+      {HoleSprite2,
+       Corner::Object,
+       {HoleLeft, HoleRight, HoleUp, HoleDown},
+       {{HoleMiddle, {13, 7, 15}}}},
       {WellSpriteLeft, Corner::Object, {WellLeftOpening}, {{WholeCell, {9}}}},
       {WellSpriteRight, Corner::Object, {WellRightOpening}, {{WholeCell, {9}}}},
       {SinkSprite, Corner::Object, {SinkOpening}, {{SinkInside, {7, 15}}}},
@@ -95,7 +101,8 @@ std::vector<BoardImage> BoardImages() {
 }
 
 bool InArms(const BoardImage& image, int x, int y) {
-  return std::any_of(image.arms.begin(), image.arms.end(), [&](const Arm& a) { return a.where.Covers(x, y); });
+  return std::any_of(image.arms.begin(), image.arms.end(),
+                     [&](const Arm& a) { return a.where.Covers(x, y); });
 }
 
 bool OnAProbeLine(const BoardImage& image, int x, int y) {
@@ -122,7 +129,8 @@ class BoardImageTest : public ::testing::TestWithParam<BoardImage> {
     const Gate gate = GetParam().gate;
     if (gate == Gate::None || x != 16) return false;
     const int yellowBelowOrAbove = gate == Gate::Rising ? y + 1 : y - 1;
-    return yellowBelowOrAbove >= 0 && yellowBelowOrAbove < Height() && At(16, yellowBelowOrAbove) == 14;
+    return yellowBelowOrAbove >= 0 && yellowBelowOrAbove < Height() &&
+           At(16, yellowBelowOrAbove) == 14;
   }
 
   std::unique_ptr<Surface> sheet;
@@ -136,7 +144,8 @@ TEST_P(BoardImageTest, CornersTellPiecesFromObjects) {
       if (image.corner == Corner::Piece)
         EXPECT_EQ(corner, 12) << "corner of the cell at (" << x << ", " << y << ")";
       else
-        EXPECT_TRUE(corner != 4 && corner != 12) << "corner " << corner << " of the cell at (" << x << ", " << y << ")";
+        EXPECT_TRUE(corner != 4 && corner != 12)
+            << "corner " << corner << " of the cell at (" << x << ", " << y << ")";
     }
 }
 
@@ -164,7 +173,8 @@ TEST_P(BoardImageTest, ChannelsAreWalledWithBlockingColours) {
       for (int x = arm.where.x1; x <= arm.where.x2; ++x)
         for (const auto& s : Step) {
           const int nx = x + s[0], ny = y + s[1];
-          if (nx < 0 || ny < 0 || nx >= Width() || ny >= Height() || InArms(image, nx, ny)) continue;
+          if (nx < 0 || ny < 0 || nx >= Width() || ny >= Height() || InArms(image, nx, ny))
+            continue;
           const int c = At(nx, ny);
           EXPECT_TRUE(IsBlocking(c) || Allowed(image, nx, ny, c))
               << "(" << nx << ", " << ny << ") beside the channel is " << c;
@@ -177,14 +187,17 @@ TEST_P(BoardImageTest, WaterColoursStayInTheirPlaces) {
     for (int x = 0; x < Width(); ++x) {
       const int c = At(x, y);
       if (IsBlocking(c) || Allowed(image, x, y, c)) continue;
-      const bool inChannel = InArms(image, x, y) && (IsChannel(c) || (IsMarker(c) && OnAProbeLine(image, x, y)));
+      const bool inChannel =
+          InArms(image, x, y) && (IsChannel(c) || (IsMarker(c) && OnAProbeLine(image, x, y)));
       EXPECT_TRUE(inChannel) << "colour " << c << " at (" << x << ", " << y << ")";
     }
 }
 
 void PrintTo(const BoardImage& image, std::ostream* os) { *os << RectOf(image.id).name; }
 
-std::string ImageName(const ::testing::TestParamInfo<BoardImage>& info) { return RectOf(info.param.id).name; }
+std::string ImageName(const ::testing::TestParamInfo<BoardImage>& info) {
+  return RectOf(info.param.id).name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Sheet, BoardImageTest, ::testing::ValuesIn(BoardImages()), ImageName);
 
@@ -214,7 +227,8 @@ TEST_F(SheetTest, DirectionalPipesHaveOneArrowPixelAndItsBlocker) {
     ASSERT_EQ(yellow.size(), 1u) << RectOf(pipe).name;
     const int blocker = yellow[0] + blockerStep;
     ASSERT_TRUE(blocker >= 0 && blocker < CellHeight) << RectOf(pipe).name;
-    EXPECT_TRUE(IsBlocking(At(pipe, 16, blocker))) << RectOf(pipe).name << ": (16, " << blocker << ") is " << At(pipe, 16, blocker);
+    EXPECT_TRUE(IsBlocking(At(pipe, 16, blocker)))
+        << RectOf(pipe).name << ": (16, " << blocker << ") is " << At(pipe, 16, blocker);
   }
 }
 
@@ -228,8 +242,10 @@ TEST_F(SheetTest, EachWayIntoAHoleMeetsItsMarker) {
     for (const Way& way : Ways) {
       int x = way.x, y = way.y;
       while (IsChannel(At(hole, x, y))) x += way.dx, y += way.dy;
-      EXPECT_EQ(At(hole, x, y), marker) << RectOf(hole).name << " from (" << way.x << ", " << way.y << ")";
-      EXPECT_TRUE(HoleMiddle.Covers(x, y)) << RectOf(hole).name << " meets its marker at (" << x << ", " << y << ")";
+      EXPECT_EQ(At(hole, x, y), marker)
+          << RectOf(hole).name << " from (" << way.x << ", " << way.y << ")";
+      EXPECT_TRUE(HoleMiddle.Covers(x, y))
+          << RectOf(hole).name << " meets its marker at (" << x << ", " << y << ")";
     }
 }
 

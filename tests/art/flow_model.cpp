@@ -19,7 +19,8 @@ struct Offset {
 };
 
 // Indexed by direction 1 up, 2 right, 3 down, 4 left.
-constexpr std::array<Offset, 5> Ahead = {{{0, 0}, {0, -1}, {BlockWidth, 0}, {0, BlockHeight}, {-1, 0}}};
+constexpr std::array<Offset, 5> Ahead = {
+    {{0, 0}, {0, -1}, {BlockWidth, 0}, {0, BlockHeight}, {-1, 0}}};
 constexpr std::array<Offset, 5> Crossing = {{{0, 0}, {0, -8}, {15, 0}, {0, 13}, {-9, 0}}};
 constexpr std::array<Offset, 5> Unit = {{{0, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 constexpr std::array<Offset, 5> HoleExit = {{{0, 0}, {16, 3}, {25, 10}, {16, 18}, {5, 10}}};
@@ -34,7 +35,9 @@ Rect CellsOf(const Placement& p) {
   return {x, y, x + r.x2 - r.x1, y + r.y2 - r.y1};
 }
 
-bool Covers(const Rect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
+bool Covers(const Rect& r, int x, int y) {
+  return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
+}
 
 int ImageAt(const Scene& scene, int x, int y) {
   for (int i = 0; i < static_cast<int>(scene.placed.size()); ++i)
@@ -50,7 +53,8 @@ void PutBlock(Canvas& canvas, const Water& w) {
 int ImageUnderBlock(const Scene& scene, const Water& w) {
   for (int i = 0; i < static_cast<int>(scene.placed.size()); ++i) {
     const Rect r = CellsOf(scene.placed[i]);
-    if (w.x <= r.x2 && w.x + BlockWidth - 1 >= r.x1 && w.y <= r.y2 && w.y + BlockHeight - 1 >= r.y1) return i;
+    if (w.x <= r.x2 && w.x + BlockWidth - 1 >= r.x1 && w.y <= r.y2 && w.y + BlockHeight - 1 >= r.y1)
+      return i;
   }
   return -1;
 }
@@ -77,8 +81,8 @@ std::optional<Water> HoleExitFor(const Scene& scene, int marker, int direction) 
   const SpriteId other = marker == 5 ? HoleSprite2 : HoleSprite1;
   for (const Placement& p : scene.placed)
     if (p.id == other)
-      return Water{p.col * CellWidth + HoleExit[direction].dx, p.row * CellHeight + HoleExit[direction].dy,
-                   direction};
+      return Water{p.col * CellWidth + HoleExit[direction].dx,
+                   p.row * CellHeight + HoleExit[direction].dy, direction};
   return std::nullopt;
 }
 
@@ -91,7 +95,9 @@ bool TryDirection(const Scene& scene, Flow& flow, int direction) {
   if (c == 7 || c == 15) {
     move = 1;
   } else if (c == WaterColour) {
-    if (flow.canvas.Get(w.x + Crossing[direction].dx, w.y + Crossing[direction].dy) != ChannelColour) return false;
+    if (flow.canvas.Get(w.x + Crossing[direction].dx, w.y + Crossing[direction].dy) !=
+        ChannelColour)
+      return false;
     move = (direction == Up || direction == Down) ? BlockHeight : BlockWidth;
     flow.loops += 1;
     flow.points += 50;
@@ -131,7 +137,8 @@ int Canvas::Get(int x, int y) const {
 }
 
 void Canvas::Set(int x, int y, int colour) {
-  if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = static_cast<std::uint8_t>(colour);
+  if (x >= 0 && y >= 0 && x < width && y < height)
+    pixels[y * width + x] = static_cast<std::uint8_t>(colour);
 }
 
 void Canvas::Fill(int x1, int y1, int x2, int y2, int colour) {
@@ -217,7 +224,8 @@ std::vector<Outcome> FollowWater(const Scene& scene, Water head) {
       moved = true;
       if (!left(turned)) open.push_back(std::move(turned));
     }
-    if (!moved) outcomes.push_back({std::nullopt, flow.entered, flow.points, flow.loops, flow.canvas});
+    if (!moved)
+      outcomes.push_back({std::nullopt, flow.entered, flow.points, flow.loops, flow.canvas});
   }
   return outcomes;
 }

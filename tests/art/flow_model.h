@@ -56,7 +56,7 @@ struct Outcome {
   bool entered = false;      // the block got into an image
   int points = 0;            // from markers, arrows, loops and holes
   int loops = 0;
-  Canvas canvas;             // the scene when the water stopped or left
+  Canvas canvas;  // the scene when the water stopped or left
 };
 
 // The water block put at the head, then followed: one pixel a step as the

@@ -43,8 +43,10 @@ constexpr FlowCase FlowCases[] = {
     {"CrossRightToLeft", PieceSprite1, Right, 0, Through(PieceSprite1, Left), 0},
     {"CrossDown", PieceSprite1, Up, 0, Through(PieceSprite1, Down), 0},
     {"CrossUp", PieceSprite1, Down, 0, Through(PieceSprite1, Up), 0},
-    {"CrossLoopsRight", PieceSprite1, Left, 0, Through(PieceSprite1, Right), 50, 1, Stream::UpAndDown},
-    {"CrossLoopsLeft", PieceSprite1, Right, 0, Through(PieceSprite1, Left), 50, 1, Stream::UpAndDown},
+    {"CrossLoopsRight", PieceSprite1, Left, 0, Through(PieceSprite1, Right), 50, 1,
+     Stream::UpAndDown},
+    {"CrossLoopsLeft", PieceSprite1, Right, 0, Through(PieceSprite1, Left), 50, 1,
+     Stream::UpAndDown},
     {"CrossLoopsDown", PieceSprite1, Up, 0, Through(PieceSprite1, Down), 50, 1, Stream::Across},
     {"CrossLoopsUp", PieceSprite1, Down, 0, Through(PieceSprite1, Up), 50, 1, Stream::Across},
 
@@ -155,11 +157,13 @@ void PourStream(Scene& scene, Stream stream) {
 
 std::string Describe(const Outcome& o, const Scene& scene) {
   constexpr const char* Sides[] = {"", "top", "right", "bottom", "left"};
-  const std::string where = o.exit ? std::string("leaves ") + RectOf(scene.placed[o.exit->image].id).name +
-                                         " at the " + Sides[o.exit->side]
+  const std::string where = o.exit ? std::string("leaves ") +
+                                         RectOf(scene.placed[o.exit->image].id).name + " at the " +
+                                         Sides[o.exit->side]
                             : o.entered ? "stops inside"
                                         : "cannot get in";
-  return where + " with " + std::to_string(o.points) + " points and " + std::to_string(o.loops) + " loops";
+  return where + " with " + std::to_string(o.points) + " points and " + std::to_string(o.loops) +
+         " loops";
 }
 
 class FlowThroughImageTest : public ::testing::TestWithParam<FlowCase> {
@@ -179,15 +183,16 @@ TEST_P(FlowThroughImageTest, WaterGoesOnlyWhereThePipeLeads) {
   PourStream(scene, c.stream);
   const Water head = FeedThrough(scene, IndexOf(scene, c.image), c.cellAlong, c.entry);
   Outcome expected;
-  if (c.result.end == End::LeavesThrough) expected.exit = Exit{IndexOf(scene, c.result.image), c.result.side};
+  if (c.result.end == End::LeavesThrough)
+    expected.exit = Exit{IndexOf(scene, c.result.image), c.result.side};
   expected.entered = c.result.end != End::CannotEnter;
   expected.points = c.points;
   expected.loops = c.loops;
   const std::vector<Outcome> outcomes = FollowWater(scene, head);
   ASSERT_FALSE(outcomes.empty());
   for (const Outcome& o : outcomes)
-    EXPECT_TRUE(o.exit == expected.exit && o.entered == expected.entered && o.points == expected.points &&
-                o.loops == expected.loops)
+    EXPECT_TRUE(o.exit == expected.exit && o.entered == expected.entered &&
+                o.points == expected.points && o.loops == expected.loops)
         << "the water " << Describe(o, scene) << "; expected it " << Describe(expected, scene);
 }
 
@@ -221,7 +226,8 @@ TEST_F(WaterSourceTest, WellsLetTheWaterOutOnlyThroughTheirOpening) {
       ASSERT_FALSE(outcomes.empty());
       for (const Outcome& o : outcomes)
         EXPECT_TRUE((o.exit == Exit{0, well.facing}) && o.points == 0)
-            << RectOf(well.id).name << ", first try " << firstTry << ": the water " << Describe(o, scene);
+            << RectOf(well.id).name << ", first try " << firstTry << ": the water "
+            << Describe(o, scene);
     }
 }
 
@@ -233,7 +239,8 @@ TEST_F(WaterSourceTest, SinkIsReachedFromBelowAndEndsTheWater) {
   ASSERT_NE(scene.canvas.Get(CellWidth + 18, CellHeight + 25), 9);
   for (const Outcome& o : FollowWater(scene, head)) {
     EXPECT_FALSE(o.exit.has_value()) << "the water " << Describe(o, scene);
-    EXPECT_EQ(o.canvas.Get(CellWidth + 18, CellHeight + 25), 9) << "the sink-reached probe stays dry";
+    EXPECT_EQ(o.canvas.Get(CellWidth + 18, CellHeight + 25), 9)
+        << "the sink-reached probe stays dry";
   }
 }
 

@@ -15,7 +15,8 @@ class PictureFileTest : public ::testing::TestWithParam<SpritePicture> {};
 TEST_P(PictureFileTest, HeaderIsAFourPlanePcxOfEightyBytesALine) {
   std::ifstream in(PicturePath(GetParam()), std::ios::binary);
   std::array<unsigned char, 128> header{};
-  ASSERT_TRUE(in.read(reinterpret_cast<char*>(header.data()), header.size())) << PicturePath(GetParam());
+  ASSERT_TRUE(in.read(reinterpret_cast<char*>(header.data()), header.size()))
+      << PicturePath(GetParam());
   EXPECT_EQ(header[0], 10) << "manufacturer";
   EXPECT_EQ(header[65], 4) << "colour planes";
   EXPECT_EQ(header[66] | header[67] << 8, ScreenWidth / 8) << "bytes per line";
@@ -29,7 +30,8 @@ TEST_P(PictureFileTest, PicturePaintsEveryPixelOfTheScreen) {
   ASSERT_NE(overBlack, nullptr);
   ASSERT_NE(overWhite, nullptr);
   int differing = 0;
-  for (int i = 0; i < PagePixels; ++i) differing += overBlack->pages[0][i] != overWhite->pages[0][i];
+  for (int i = 0; i < PagePixels; ++i)
+    differing += overBlack->pages[0][i] != overWhite->pages[0][i];
   EXPECT_EQ(differing, 0);
 }
 
@@ -37,7 +39,8 @@ std::string PictureName(const ::testing::TestParamInfo<SpritePicture>& info) {
   return info.param == SpriteSheet ? "Sheet" : "Title";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PictureFileTest, ::testing::Values(SpriteSheet, TitlePicture), PictureName);
+INSTANTIATE_TEST_SUITE_P(Files, PictureFileTest, ::testing::Values(SpriteSheet, TitlePicture),
+                         PictureName);
 
 // Start-up shows the title with the default palette and only then shows 6
 // and 10 as grey: the title keeps clear of both so that it does not change
@@ -45,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureFileTest, ::testing::Values(SpriteSheet, 
 TEST(TitlePictureTest, TitleAvoidsTheColoursThatTurnGrey) {
   const auto title = LoadPicture(TitlePicture);
   ASSERT_NE(title, nullptr);
-  constexpr int CornerRight = 157, CornerBottom = 270;  // blacked out after the exit images are taken
+  constexpr int CornerRight = 157,
+                CornerBottom = 270;  // blacked out after the exit images are taken
   int changing = 0;
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) {

@@ -80,7 +80,8 @@ struct Command {
 };
 
 void FillRect(Canvas& picture, int x1, int y1, int x2, int y2, int colour) {
-  for (int y = std::max(0, std::min(y1, y2)); y <= std::min(picture.height - 1, std::max(y1, y2)); ++y)
+  for (int y = std::max(0, std::min(y1, y2)); y <= std::min(picture.height - 1, std::max(y1, y2));
+       ++y)
     for (int x = std::max(0, std::min(x1, x2)); x <= std::min(picture.width - 1, std::max(x1, x2));
          ++x)
       picture.At(x, y) = static_cast<std::uint8_t>(colour);
@@ -113,7 +114,8 @@ void Put(const Command& c, Canvas& picture) {
 void Tile(const Command& c, Canvas& picture) {
   const Canvas& map = c.Map(0);
   for (int j = 0; j < c.Int(4); ++j)
-    for (int i = 0; i < c.Int(3); ++i) Blit(map, c.Int(1) + i * map.width, c.Int(2) + j * map.height, picture);
+    for (int i = 0; i < c.Int(3); ++i)
+      Blit(map, c.Int(1) + i * map.width, c.Int(2) + j * map.height, picture);
 }
 
 struct CommandKind {
@@ -155,7 +157,8 @@ Canvas ReadPixelMap(const std::filesystem::path& file, const Legend& legend) {
     const SourceLine& line = lines[y];
     if (static_cast<int>(line.text.size()) != map.width)
       Fail(file, line.number,
-           "row is " + std::to_string(line.text.size()) + " pixels wide, not " + std::to_string(map.width));
+           "row is " + std::to_string(line.text.size()) + " pixels wide, not " +
+               std::to_string(map.width));
     for (int x = 0; x < map.width; ++x)
       map.At(x, y) = static_cast<std::uint8_t>(ColourOf(legend, line.text[x], file, line.number));
   }
@@ -166,7 +169,8 @@ void ReadPixelMaps(const std::filesystem::path& folder, const Legend& legend, Ma
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".txt") continue;
     const std::string name = entry.path().stem().string();
-    if (maps.count(name)) throw std::runtime_error(entry.path().string() + ": a second map named " + name);
+    if (maps.count(name))
+      throw std::runtime_error(entry.path().string() + ": a second map named " + name);
     maps[name] = ReadPixelMap(entry.path(), legend);
   }
 }
@@ -177,7 +181,8 @@ void RunLayout(const std::filesystem::path& file, const Legend& legend, const Ma
     const std::vector<std::string> words = Words(line.text);
     const auto kind = std::find_if(std::begin(CommandKinds), std::end(CommandKinds),
                                    [&](const CommandKind& k) { return words[0] == k.name; });
-    if (kind == std::end(CommandKinds)) Fail(file, line.number, "unknown command '" + words[0] + "'");
+    if (kind == std::end(CommandKinds))
+      Fail(file, line.number, "unknown command '" + words[0] + "'");
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (args.size() < kind->minArgs || args.size() > kind->maxArgs)
       Fail(file, line.number, std::string("wrong number of arguments for ") + kind->name);
@@ -189,7 +194,8 @@ void Blit(const Canvas& source, int x, int y, Canvas& target) {
   for (int sy = 0; sy < source.height; ++sy)
     for (int sx = 0; sx < source.width; ++sx) {
       const int tx = x + sx, ty = y + sy;
-      if (tx >= 0 && ty >= 0 && tx < target.width && ty < target.height) target.At(tx, ty) = source.At(sx, sy);
+      if (tx >= 0 && ty >= 0 && tx < target.width && ty < target.height)
+        target.At(tx, ty) = source.At(sx, sy);
     }
 }
 

@@ -48,7 +48,8 @@ void DrawSprites(SpritePicture picture, const MapLibrary& maps, Canvas& canvas) 
   }
 }
 
-void BuildPictures(const std::filesystem::path& artFolder, const std::filesystem::path& gameFolder) {
+void BuildPictures(const std::filesystem::path& artFolder,
+                   const std::filesystem::path& gameFolder) {
   const Legend legend = ReadLegend(artFolder / "legend.txt");
   MapLibrary maps;
   ReadPixelMaps(artFolder / "sheet", legend, maps);

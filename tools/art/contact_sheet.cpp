@@ -56,7 +56,8 @@ std::unique_ptr<Surface> Load(const std::filesystem::path& file) {
   auto surface = std::make_unique<Surface>();
   int error = 0;
   LoadPcx(*surface, file.string(), 0, 0, error);
-  if (error != 0) throw std::runtime_error(file.string() + ": cannot be loaded (" + std::to_string(error) + ")");
+  if (error != 0)
+    throw std::runtime_error(file.string() + ": cannot be loaded (" + std::to_string(error) + ")");
   return surface;
 }
 
@@ -68,8 +69,8 @@ Rgb Enlarge(const Surface& picture, const SpriteRect& rect) {
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) {
       const int sx = rect.x1 + x / ScaleX, sy = rect.y1 + y / ScaleY;
-      const int attribute =
-          rect.fillBeforeCapture >= 0 ? rect.fillBeforeCapture : picture.pages[0][sy * ScreenWidth + sx];
+      const int attribute = rect.fillBeforeCapture >= 0 ? rect.fillBeforeCapture
+                                                        : picture.pages[0][sy * ScreenWidth + sx];
       out.pixels[y * out.width + x] = EgaRgb(palette[attribute]);
     }
   return out;

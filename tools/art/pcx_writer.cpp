@@ -23,7 +23,8 @@ void PutWord(std::vector<std::uint8_t>& out, int at, int value) {
 void PutEgaColour(std::vector<std::uint8_t>& out, int at, int ega) {
   const int shifts[3] = {2, 1, 0};  // red, green, blue
   for (int i = 0; i < 3; ++i)
-    out[at + i] = static_cast<std::uint8_t>(((ega >> shifts[i]) & 1) * 0xAA + ((ega >> (shifts[i] + 3)) & 1) * 0x55);
+    out[at + i] = static_cast<std::uint8_t>(((ega >> shifts[i]) & 1) * 0xAA +
+                                            ((ega >> (shifts[i] + 3)) & 1) * 0x55);
 }
 
 std::vector<std::uint8_t> Header(const Canvas& picture, int bytesPerLine) {
@@ -76,7 +77,8 @@ std::vector<std::uint8_t> EncodePcx(const Canvas& picture) {
 void WritePcx(const std::filesystem::path& file, const Canvas& picture) {
   const std::vector<std::uint8_t> bytes = EncodePcx(picture);
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error(file.string() + ": cannot be written");
 }
 
