@@ -130,12 +130,13 @@ void ShowMessageBox(SdlHost& host, Machine& pc) {
   if (KeystrokeForName("Enter", enter)) DeliverKey(pc.keyboard, enter);
 }
 
-// The character screen's input: the terminal's keys, or the message box.
-void ServiceConsole(SdlHost& host, Machine& pc) {
+// The character screen's input: the terminal's keys, or, when the game
+// waits, the message box.
+void ServiceConsole(SdlHost& host, Machine& pc, bool waiting) {
   if (host.terminal) {
     EnterRawMode(host.terminalInput);
     ReadTerminalKeys(pc.keyboard);
-  } else if (host.boxWaiting) {
+  } else if (host.boxWaiting && waiting) {
     ShowMessageBox(host, pc);
   }
 }
@@ -143,10 +144,11 @@ void ServiceConsole(SdlHost& host, Machine& pc) {
 // Everything a look at the host does: opens the window when the game has
 // entered the graphics mode, delivers the input that came, and presents a
 // frame when the monitor's picture changed and a display frame has passed.
-void Service(SdlHost& host, Machine& pc) {
+// Only a wait shows the message box, which waits for its button.
+void Service(SdlHost& host, Machine& pc, bool waiting) {
   if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
   if (!host.windowOpen) {
-    ServiceConsole(host, pc);
+    ServiceConsole(host, pc, waiting);
     return;
   }
   // One look at the window system a call: each costs a few system calls.
@@ -210,15 +212,15 @@ CalendarDate SdlDevice::Today() {
 // system: the game looks again right away.
 void SdlDevice::WaitUntil(Machine& pc, std::int64_t moment) {
   SdlHost& host = *host_;
-  Service(host, pc);
+  Service(host, pc, true);
   while (Micros(host.clock) < moment) {
     const bool frameDue = host.windowOpen && FrameChanged(host, pc) && host.nextPresent < moment;
     const std::int64_t wake = frameDue ? host.nextPresent : moment;
-    if (Sleep(host, pc, wake) || frameDue) Service(host, pc);
+    if (Sleep(host, pc, wake) || frameDue) Service(host, pc, true);
   }
 }
 
-void SdlDevice::PumpInput(Machine& pc) { Service(*host_, pc); }
+void SdlDevice::PumpInput(Machine& pc) { Service(*host_, pc, false); }
 
 void SdlDevice::WarpPointer(int x, int y) {
   SdlHost& host = *host_;

@@ -1,5 +1,7 @@
 #include "devices/sdl/sdl_window.h"
 
+#include <string_view>
+
 #include "platform/surface.h"
 
 namespace kelvarin {
@@ -12,6 +14,13 @@ WindowSize StartSize() {
   SDL_Rect usable{0, 0, 2 * LogicalWidth, 2 * LogicalHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   return FirstWindowSize(usable.w, usable.h);
+}
+
+// With no display, SDL falls back to drawing into memory, where nobody
+// could see or play the game, unless someone asked for that driver by name.
+bool DrawsOffTheScreen() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  return !SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy");
 }
 
 int LargestFactor(int factor, int size, int limit) {
@@ -40,8 +49,15 @@ bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  if (DrawsOffTheScreen()) {
+    error = "there is no display to show it on";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   const WindowSize size = StartSize();
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Hidden until the renderer is made: a renderer may make the window anew.
+  const Uint32 flags =
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   w.window = SDL_CreateWindow("Kelvarin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h, flags);
   if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -58,6 +74,7 @@ bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error) {
   SDL_GetRendererInfo(w.renderer, &info);
   w.maxTextureW = info.max_texture_width > 0 ? info.max_texture_width : 16384;
   w.maxTextureH = info.max_texture_height > 0 ? info.max_texture_height : 16384;
+  SDL_ShowWindow(w.window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;

@@ -1,0 +1,97 @@
+#include "game_process.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace kelvarin::testing {
+
+namespace {
+
+constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
+                                                      "KELVARI1.JFT", "KELVARI2.JFT"};
+
+[[noreturn]] void RunGame(const std::filesystem::path& folder, const char* option = nullptr) {
+  if (chdir(folder.c_str()) == 0) execl(KELVARIN_BINARY, KELVARIN_BINARY, option, static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+}  // namespace
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+bool ResourcesBuilt() {
+  for (const char* name : ResourceFiles)
+    if (!std::filesystem::exists(std::filesystem::path(KELVARIN_GAME_DIR) / name)) return false;
+  return std::filesystem::exists(KELVARIN_BINARY);
+}
+
+TempFolder::TempFolder() {
+  char name[] = "/tmp/kelvarin-window-XXXXXX";
+  if (mkdtemp(name)) path = name;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  if (!path.empty()) std::filesystem::remove_all(path, ignored);
+}
+
+void CopyResources(const std::filesystem::path& folder) {
+  for (const char* name : ResourceFiles)
+    std::filesystem::copy_file(std::filesystem::path(KELVARIN_GAME_DIR) / name, folder / name);
+}
+
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int input = open("/dev/null", O_RDONLY);
+  const int output = open((folder / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(input, STDIN_FILENO);
+  dup2(output, STDOUT_FILENO);
+  dup2(output, STDERR_FILENO);
+  if (display.empty())
+    unsetenv("DISPLAY");
+  else
+    setenv("DISPLAY", display.c_str(), 1);
+  RunGame(folder, option);
+}
+
+pid_t StartGameOnTerminal(const std::filesystem::path& folder, int& terminal) {
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid != 0) return pid;
+  unsetenv("DISPLAY");
+  RunGame(folder);
+}
+
+int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace kelvarin::testing

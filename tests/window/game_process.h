@@ -1,0 +1,43 @@
+// The built game as a process of its own, started in a fresh folder with
+// or without its resource files, on a display or a terminal of the test's
+// choosing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace kelvarin::testing {
+
+bool OnPath(const std::string& program);
+// The five resource files the build makes are there to copy.
+bool ResourcesBuilt();
+
+// A temporary folder, removed with everything in it at the end.
+struct TempFolder {
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::filesystem::path path;
+};
+
+void CopyResources(const std::filesystem::path& folder);
+
+// Starts the game in folder with DISPLAY set to display (unset when empty),
+// standard input from /dev/null, its output into folder/output.txt; option
+// is its one command-line option, if any.
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option = nullptr);
+// Starts the game in folder on a new pseudo-terminal, with no DISPLAY;
+// terminal is the terminal's controlling side.
+pid_t StartGameOnTerminal(const std::filesystem::path& folder, int& terminal);
+
+// The exit code once the process has ended, or -1 when it has not ended
+// within timeout (then it is killed).
+int WaitForExit(pid_t pid, std::chrono::milliseconds timeout);
+
+std::string ReadWhole(const std::filesystem::path& file);
+
+}  // namespace kelvarin::testing

@@ -1,0 +1,165 @@
+// The game in a real window on a private X server: it opens at twice the
+// logical size, F12 saves what the monitor shows, Alt+Enter asks for
+// fullscreen and back, closing the window ends the program with code 0, and the
+// missing-files message comes in a message box instead of a window.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "game_process.h"
+#include "x_display.h"
+
+namespace kelvarin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A PNG as the game writes it: 8-bit RGB, every row unfiltered.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+Picture ReadPicture(const std::filesystem::path& file) {
+  const std::string png = ReadWhole(file);
+  Picture picture;
+  std::string compressed;
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const std::uint32_t length = BigEndian(png, at);
+    const std::string type = png.substr(at + 4, 4);
+    if (type == "IHDR") {
+      picture.width = static_cast<int>(BigEndian(png, at + 8));
+      picture.height = static_cast<int>(BigEndian(png, at + 12));
+    }
+    if (type == "IDAT") compressed += png.substr(at + 8, length);
+    at += 12 + length;
+  }
+  const std::size_t stride = 1 + 3 * static_cast<std::size_t>(picture.width);
+  std::vector<unsigned char> raw(stride * picture.height);
+  uLongf size = raw.size();
+  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()), compressed.size()) != Z_OK)
+    return {};
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const unsigned char* p = &raw[y * stride + 1 + 3 * x];
+      picture.pixels.push_back(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+  return picture;
+}
+
+std::size_t Colours(const Picture& picture) {
+  return std::set<std::uint32_t>(picture.pixels.begin(), picture.pixels.end()).size();
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
+    display_ = std::make_unique<PrivateDisplay>();
+    ASSERT_TRUE(display_->Running());
+  }
+  void TearDown() override {
+    if (pid_ > 0) WaitForExit(pid_, 0ms);
+  }
+
+  const std::string& Display() const { return display_->Name(); }
+  void Start(bool withResources, const char* option = nullptr) {
+    if (withResources) CopyResources(folder_.path);
+    pid_ = StartGame(folder_.path, Display(), option);
+  }
+  ShownWindow AwaitWindow() {
+    const auto window = WaitForWindow(Display(), "Kelvarin", 20s);
+    EXPECT_TRUE(window) << "no window; the game said: " << ReadWhole(folder_.path / "output.txt");
+    return window.value_or(ShownWindow{});
+  }
+  int Exit(std::chrono::milliseconds timeout = 5s) { return WaitForExit(std::exchange(pid_, -1), timeout); }
+  // Presses F12 until a screenshot shows more than a blank screen.
+  Picture ScreenshotOfTheGame(const ShownWindow& window, const char* name) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      std::filesystem::remove(folder_.path / name);
+      EXPECT_TRUE(PressKeys(Display(), window.id, "F12"));
+      std::this_thread::sleep_for(500ms);
+      if (!std::filesystem::exists(folder_.path / name)) continue;
+      Picture picture = ReadPicture(folder_.path / name);
+      if (Colours(picture) > 4) return picture;
+    }
+    return {};
+  }
+
+  std::unique_ptr<PrivateDisplay> display_;
+  TempFolder folder_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(WindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
+  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  EXPECT_EQ(window.width, 1280);
+  EXPECT_EQ(window.height, 960);
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(WindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
+  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
+  WindowManagerSeat manager(Display());
+  Start(true, "--fullscreen");
+  EXPECT_EQ(manager.NextFullscreenRequest(20s), WindowManagerSeat::Fullscreen::Enter);
+  const ShownWindow window = AwaitWindow();
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(WindowTest, F12SavesWhatTheMonitorShowsUnderTheNextFreeNumber) {
+  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  const Picture first = ScreenshotOfTheGame(window, "kelvarin-001.png");
+  EXPECT_EQ(first.width, 640);
+  EXPECT_EQ(first.height, 350);
+  EXPECT_GT(Colours(first), 4u);
+  ASSERT_TRUE(PressKeys(Display(), window.id, "F12"));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(std::filesystem::exists(folder_.path / "kelvarin-002.png"));
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(WindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
+  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  WindowManagerSeat manager(Display());
+  using Fullscreen = WindowManagerSeat::Fullscreen;
+  ASSERT_TRUE(PressKeys(Display(), window.id, "alt+Return"));
+  EXPECT_EQ(manager.NextFullscreenRequest(3s), Fullscreen::Enter);
+  ASSERT_TRUE(PressKeys(Display(), window.id, "alt+Return"));
+  EXPECT_EQ(manager.NextFullscreenRequest(3s), Fullscreen::Leave);
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {
+  Start(false);
+  const ShownWindow box = AwaitWindow();
+  EXPECT_LT(box.width, 1280) << "a message box, not the game's window";
+  EXPECT_LT(box.height, 960);
+  EXPECT_NE(ReadWhole(folder_.path / "output.txt").find("NEEDS FILES"), std::string::npos);
+  ASSERT_TRUE(PressKeys(Display(), box.id, "Return"));
+  EXPECT_EQ(Exit(), 1);
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

@@ -1,0 +1,177 @@
+#include "x_display.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace kelvarin::testing {
+
+namespace {
+
+struct CloseDisplay {
+  void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayHandle = std::unique_ptr<Display, CloseDisplay>;
+
+// Reads the display number Xvfb writes when it is ready for clients.
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  pollfd ready{fd, POLLIN, 0};
+  char c = 0;
+  while (poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') number += c;
+  return number;
+}
+
+// The title as WM_NAME holds it, whatever its encoding (SDL's message
+// boxes write it as UTF-8).
+std::string TitleOf(Display* display, Window window) {
+  XTextProperty name{};
+  if (!XGetWMName(display, window, &name) || !name.value) return "";
+  std::string title(reinterpret_cast<const char*>(name.value), name.nitems);
+  XFree(name.value);
+  return title;
+}
+
+std::optional<ShownWindow> FindWindow(Display* display, const std::string& title) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return {};
+  std::optional<ShownWindow> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (TitleOf(display, children[i]) == title && XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable)
+      found = ShownWindow{children[i], attributes.width, attributes.height};
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// What a window manager must do for windows to show and change at all.
+void Grant(Display* x, const XEvent& event) {
+  if (event.type == MapRequest) XMapWindow(x, event.xmaprequest.window);
+  if (event.type != ConfigureRequest) return;
+  const XConfigureRequestEvent& request = event.xconfigurerequest;
+  XWindowChanges changes{};
+  changes.x = request.x;
+  changes.y = request.y;
+  changes.width = request.width;
+  changes.height = request.height;
+  changes.border_width = request.border_width;
+  changes.sibling = request.above;
+  changes.stack_mode = request.detail;
+  XConfigureWindow(x, request.window, static_cast<unsigned>(request.value_mask), &changes);
+}
+
+}  // namespace
+
+PrivateDisplay::PrivateDisplay() {
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(ready[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  const std::string number = ReadDisplayNumber(ready[0]);
+  close(ready[0]);
+  if (!number.empty()) name_ = ":" + number;
+}
+
+PrivateDisplay::~PrivateDisplay() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+std::optional<ShownWindow> WaitForWindow(const std::string& display, const std::string& title,
+                                         std::chrono::milliseconds timeout) {
+  const DisplayHandle x(XOpenDisplay(display.c_str()));
+  if (!x) return {};
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (auto found = FindWindow(x.get(), title)) return found;
+    if (std::chrono::steady_clock::now() > end) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+ShownWindow WindowNow(const std::string& display, unsigned long id) {
+  const DisplayHandle x(XOpenDisplay(display.c_str()));
+  XWindowAttributes attributes{};
+  if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
+  return {id, attributes.width, attributes.height};
+}
+
+bool PressKeys(const std::string& display, unsigned long id, const std::string& keys) {
+  const std::string window = std::to_string(id);
+  const std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " + window +
+                              " && DISPLAY=" + display + " xdotool key " + keys;
+  return std::system(command.c_str()) == 0;
+}
+
+void AskToClose(const std::string& display, unsigned long id) {
+  const DisplayHandle x(XOpenDisplay(display.c_str()));
+  if (!x) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = id;
+  event.xclient.message_type = XInternAtom(x.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x.get(), id, False, NoEventMask, &event);
+  XFlush(x.get());
+}
+
+WindowManagerSeat::WindowManagerSeat(const std::string& display) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return;
+  XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask);
+  XSync(x, False);
+  display_ = x;
+}
+
+WindowManagerSeat::~WindowManagerSeat() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+WindowManagerSeat::Fullscreen WindowManagerSeat::NextFullscreenRequest(std::chrono::milliseconds timeout) {
+  auto* x = static_cast<Display*>(display_);
+  if (!x) return Fullscreen::NotAsked;
+  const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+  const Atom fullscreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    XEvent event{};
+    if (!XPending(x)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    XNextEvent(x, &event);
+    Grant(x, event);
+    const XClientMessageEvent& message = event.xclient;
+    if (event.type == ClientMessage && message.message_type == state &&
+        static_cast<Atom>(message.data.l[1]) == fullscreen)
+      return message.data.l[0] == 1 ? Fullscreen::Enter : Fullscreen::Leave;
+  }
+  return Fullscreen::NotAsked;
+}
+
+}  // namespace kelvarin::testing

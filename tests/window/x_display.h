@@ -1,0 +1,64 @@
+// A private X server (Xvfb) for the window tests, and what the tests do on
+// it: find a window by its title, press keys in it, ask it to close.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace kelvarin::testing {
+
+class PrivateDisplay {
+ public:
+  // Starts Xvfb on the first free display, with a 1280 x 1024 screen.
+  PrivateDisplay();
+  ~PrivateDisplay();
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+  bool Running() const { return !name_.empty(); }
+  const std::string& Name() const { return name_; }  // ":N"
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+struct ShownWindow {
+  unsigned long id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The top-level window with the title, once it is shown; none when it has
+// not come within timeout.
+std::optional<ShownWindow> WaitForWindow(const std::string& display, const std::string& title,
+                                         std::chrono::milliseconds timeout);
+// The window's size now.
+ShownWindow WindowNow(const std::string& display, unsigned long id);
+// Gives the window the keyboard and presses keys (xdotool's names: F12,
+// alt+Return).
+bool PressKeys(const std::string& display, unsigned long id, const std::string& keys);
+// Asks the window to close, as a window manager's close button does.
+void AskToClose(const std::string& display, unsigned long id);
+
+// Stands where a window manager would and hears what windows ask of it,
+// granting their wishes to show and to change while it listens.
+class WindowManagerSeat {
+ public:
+  explicit WindowManagerSeat(const std::string& display);
+  ~WindowManagerSeat();
+  WindowManagerSeat(const WindowManagerSeat&) = delete;
+  WindowManagerSeat& operator=(const WindowManagerSeat&) = delete;
+
+  enum class Fullscreen { Enter, Leave, NotAsked };
+  // The next request of a window to enter or leave fullscreen.
+  Fullscreen NextFullscreenRequest(std::chrono::milliseconds timeout);
+
+ private:
+  void* display_ = nullptr;
+};
+
+}  // namespace kelvarin::testing
