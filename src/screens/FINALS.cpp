@@ -1,5 +1,7 @@
 #include "screens/FINALS.h"
 
+#include "screens/FINALS_text.h"
+
 #include <array>
 #include <string_view>
 
@@ -45,28 +47,6 @@ struct Corner {
 };
 
 constexpr std::array<Corner, 4> Corners = {{{1, 1}, {1, 337}, {625, 1}, {625, 337}}};
-
-// Under the title artwork, in grey.
-constexpr int InfoX = 63;
-constexpr std::array<int, 3> InfoY = {177, 189, 201};
-constexpr std::array<std::string_view, 3> InfoLines = {
-    "KELVARIN  v2.2",
-    "by Gavrune Software",
-    "Keep the water flowing!",
-};
-
-// In the panel, black with the parts between ESC "|" pairs in red.
-constexpr int PanelX = 280;
-constexpr std::array<int, 7> PanelY = {37, 50, 63, 76, 89, 102, 115};
-constexpr std::array<std::string_view, 7> PanelLines = {
-    "Thank you for playing \x1b|KELVARIN\x1b|  v2.2",
-    "\x1b|Gavrune Software\x1b| makes small games",
-    "for people who think fast and play",
-    "a little longer than they meant to.",
-    "If Kelvarin kept your water flowing,",
-    "share it with a friend and look for",
-    "more \x1b|Gavrune Software\x1b| games!",
-};
 
 constexpr std::string_view ExitPrompt = "<\x1b|E\x1b|>xit to DOS";
 

@@ -7,6 +7,7 @@
 #include "platform/speaker.h"
 #include "platform/surface.h"
 #include "scores/top_ten.h"
+#include "screens/maker_text.h"
 #include "shell/game.h"
 #include "shell/level_loop.h"
 #include "shell/play_screen.h"
@@ -38,18 +39,6 @@ constexpr MenuItem MenuItems[] = {
     {'H', ">igh Scores", 230, 155, MenuFont::Text},
     {'B', ">oss Key", 230, 185, MenuFont::Text},
     {'R', ">eturn to Game", 243, 262, MenuFont::Title},
-};
-
-// The seven lines of the maker page. The first begins with 24 blanks, which
-// the maker's name then fills in yellow.
-const char* const MakerLines[] = {
-    "                        makes games for people who think fast.",
-    "Kelvarin is our own: a board, a clock, a stream of pipe and",
-    "the water that never waits.  Lay it well and watch it run.",
-    "Every level was played many times in our office, and the",
-    "boss key was tested there too.  Share Kelvarin with a friend",
-    "and look for more \x1b|Gavrune Software\x1b| games where you found this.",
-    "Thank you for playing, and may your water never stop!",
 };
 
 void DrawMenu(Game& game) {
@@ -101,12 +90,9 @@ void ShowMakerPage(Game& game) {
   FillBox(game.pc.surface, 66, 25, 611, 310, 1);
   DrawText(game, " G A V R U N E    S O F T W A R E    G A M E S ", 152, 30, Colour(14),
            game.TextFont, 1, 1);
-  int y = 60;
-  for (const char* line : MakerLines) {
-    DrawText(game, line, 87, y, ItemColour, game.TextFont);
-    y += 15;
-  }
-  DrawText(game, "Gavrune Software", 87, 60, Colour(14), game.TextFont);
+  for (std::size_t i = 0; i < MakerLines.size(); ++i)
+    DrawText(game, std::string(MakerLines[i]), MakerX, MakerY[i], ItemColour, game.TextFont);
+  DrawText(game, std::string(MakerName), MakerX, MakerY[0], Colour(14), game.TextFont);
   FlushKeyboard(game.pc);
   DrainInput(game);
   WaitForKeyOrPress(game);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "screens/FINALS_text.h"
 #include "screens/directions_text.h"
+#include "screens/maker_text.h"
 #include "text/GETFONT.h"
 #include "text/PRINTFNT.h"
 
@@ -310,6 +312,21 @@ INSTANTIATE_TEST_SUITE_P(Directions, DirectionsFitTest, ::testing::ValuesIn(Dire
                          [](const ::testing::TestParamInfo<DirectionsPage>& c) {
                            return std::string(c.param.name);
                          });
+
+// The maker page's lines keep to their rows of the board; the exit screen's
+// grey lines stay in the black field under its picture, clear of the
+// picture and the prompt, and its panel lines inside the panel's edge.
+TEST(WordsFitTest, MakerPageAndExitScreenLines) {
+  for (std::size_t i = 0; i < MakerLines.size(); ++i)
+    ExpectInside({"Maker", std::string(MakerLines[i]), MakerX, MakerY[i], Font::Text, 1, 0, 0,
+                  LineBox(MakerY[i])});
+  for (std::size_t i = 0; i < InfoLines.size(); ++i)
+    ExpectInside({"Info", std::string(InfoLines[i]), InfoX, InfoY[i], Font::Third, 1, 0, 0,
+                  {14, 169, 251, 292}});
+  for (std::size_t i = 0; i < PanelLines.size(); ++i)
+    ExpectInside({"Panel", std::string(PanelLines[i]), PanelX, PanelY[i], Font::Text, 1, 0, 0,
+                  {263, 30, 594, 318}});
+}
 
 TEST(DirectionsPromptFitTest, PromptsStayInTheKeyBar) {
   ExpectInside({"Continue", std::string(ContinuePrompt), ContinuePromptX, PromptY, Font::Text, 1, 0,
