@@ -1,0 +1,118 @@
+#include "played_game.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvarin::testing {
+
+namespace {
+
+constexpr int StepMs = 100;
+
+// The bottom piece of the queue, the one a press picks up.
+constexpr int PickSlotX = 13, PickSlotY = 166;
+
+bool Channel(int colour) { return colour == 7 || colour == 15; }
+
+struct WellAt {
+  int c = 0, r = 0;
+  bool facesRight = false;
+};
+
+// Level 1 holds nothing but the well: the one cell that is not empty. Read
+// pixel by pixel, since a page dump needs a folder that takes files.
+WellAt FindWell(HarnessClient& game) {
+  WellAt well;
+  for (int c = 1; c <= 14; ++c)
+    for (int r = 1; r <= 11; ++r)
+      if (game.Pixel(ColX(c), RowY(r)) != 4) {
+        // A well facing right is open at its right edge.
+        well = {c, r, Channel(game.Pixel(ColX(c) + 37, RowY(r) + 12))};
+      }
+  return well;
+}
+
+// Picks up the front piece and drops it on the cell; waits long enough for
+// a dry pipe there to dissolve first.
+void PlaceFrontPiece(HarnessClient& game, int c, int r, int waitMs) {
+  game.Send("press left");
+  game.Run(60);
+  game.Send("move " + std::to_string(ColX(c) + 19) + " " + std::to_string(RowY(r) + 13));
+  game.Send("press left");
+  game.Run(waitMs);
+}
+
+void Answer(HarnessClient& game, const std::string& key) {
+  const std::string reply = game.Send("key " + key);
+  if (reply != "ok") ADD_FAILURE() << "key " << key << " answered `" << reply << "`";
+}
+
+}  // namespace
+
+bool RunUntil(HarnessClient& game, const std::function<bool()>& done, int maxMs) {
+  for (int ms = 0; ms < maxMs && game.ExitCode() < 0; ms += StepMs) {
+    if (done()) return true;
+    game.Run(StepMs);
+  }
+  return game.ExitCode() < 0 && done();
+}
+
+// The message panels over the board, by their fill and frame colours.
+bool LevelOverShown(HarnessClient& game) { return game.Pixel(215, 115) == 14; }
+bool InitialsAsked(HarnessClient& game) {
+  return game.Pixel(215, 190) == 15 && game.Pixel(207, 150) == 12;
+}
+bool ScoreboardShown(HarnessClient& game) {
+  return game.Pixel(67, 26) == 1 && game.Pixel(610, 309) == 1;
+}
+bool PlayAgainAsked(HarnessClient& game) { return game.Pixel(215, 115) == 2; }
+bool ExitScreenShown(HarnessClient& game) {
+  return game.Value("shown") == "0" && game.Pixel(300, 200) == 14 && game.Pixel(5, 100) == 4;
+}
+
+void StartLevel(HarnessClient& game) {
+  game.Run(4000);
+  game.Send("key Enter");
+  game.Run(100);
+}
+
+void LayPipeAtTheWell(HarnessClient& game) {
+  const WellAt well = FindWell(game);
+  if (well.c == 0) {
+    ADD_FAILURE() << "no well on the board";
+    return;
+  }
+  const int target = well.facesRight ? well.c + 1 : well.c - 1;
+  // The side of the piece that faces the well, on its row 10.
+  const int entryColumn = well.facesRight ? 0 : 38;
+  for (int tries = 0; tries < 25; ++tries) {
+    const bool opensToTheWell = Channel(game.Pixel(PickSlotX + entryColumn, PickSlotY + 10));
+    PlaceFrontPiece(game, target, well.r, tries == 0 ? 60 : 1500);
+    if (opensToTheWell) return;
+  }
+  ADD_FAILURE() << "no piece open towards the well came in 25";
+}
+
+void LayDryPipe(HarnessClient& game) { PlaceFrontPiece(game, 7, 11, 60); }
+
+void LoseWithAScore(HarnessClient& game) {
+  StartLevel(game);
+  LayPipeAtTheWell(game);
+  EXPECT_TRUE(RunUntil(game, [&] { return LevelOverShown(game); }, 60000)) << "the level ends";
+  EXPECT_TRUE(RunUntil(game, [&] { return InitialsAsked(game); }, 30000)) << "initials asked";
+  // The entry takes keys once the announcement has been read.
+  game.Run(2500);
+  EXPECT_GT(std::stoi(game.State("score")), 0);
+}
+
+int LeaveThroughTheExitScreen(HarnessClient& game) {
+  if (InitialsAsked(game)) Answer(game, "Enter");
+  EXPECT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 30000)) << "the score board";
+  Answer(game, "x");
+  EXPECT_TRUE(RunUntil(game, [&] { return PlayAgainAsked(game); }, 5000)) << "play again?";
+  Answer(game, "n");
+  EXPECT_TRUE(RunUntil(game, [&] { return ExitScreenShown(game); }, 5000)) << "the exit screen";
+  Answer(game, "E");
+  return game.Finish();
+}
+
+}  // namespace kelvarin::testing
