@@ -95,12 +95,12 @@ void LayPipeAtTheWell(HarnessClient& game) {
 void LayDryPipe(HarnessClient& game) { PlaceFrontPiece(game, 7, 11, 60); }
 
 void LoseWithAScore(HarnessClient& game) {
-  StartLevel(game);
   LayPipeAtTheWell(game);
   EXPECT_TRUE(RunUntil(game, [&] { return LevelOverShown(game); }, 60000)) << "the level ends";
-  EXPECT_TRUE(RunUntil(game, [&] { return InitialsAsked(game); }, 30000)) << "initials asked";
+  EXPECT_TRUE(RunUntil(game, [&] { return InitialsAsked(game) || ScoreboardShown(game); }, 30000))
+      << "the initials or the score board";
   // The entry takes keys once the announcement has been read.
-  game.Run(2500);
+  if (InitialsAsked(game)) game.Run(2500);
   EXPECT_GT(std::stoi(game.State("score")), 0);
 }
 

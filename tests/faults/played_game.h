@@ -32,8 +32,9 @@ void LayPipeAtTheWell(HarnessClient& game);
 // Lays one pipe on the bottom row, where no well ever stands, so that the
 // water never reaches it.
 void LayDryPipe(HarnessClient& game);
-// From the start to the initials entry of a lost game with a score above
-// 0, once the entry takes keys.
+// From the countdown of the first level to the end of a lost game with a
+// score above 0: to the initials entry, once it takes keys, or to the
+// score board when the score does not qualify.
 void LoseWithAScore(HarnessClient& game);
 // From the initials entry (when it comes) or the score board to the end of
 // the program through the play-again question and the exit screen; the

@@ -75,6 +75,7 @@ TEST_P(UnwritableScoreFileTest, GamePlaysOnAndTheOldTableStays) {
   if (IsSkipped() || HasFatalFailure()) return;
 
   HarnessClient& game = *game_;
+  StartLevel(game);
   LoseWithAScore(game);
   ASSERT_TRUE(InitialsAsked(game)) << "a positive score qualifies over a tenth score of 0";
   game.Send("text abc");
