@@ -1,6 +1,7 @@
 #include "devices/sdl/sdl_device.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -179,6 +180,9 @@ bool Sleep(SdlHost& host, Machine& pc, std::int64_t moment) {
 }  // namespace
 
 SdlDevice::SdlDevice(bool fullscreen) : host_(std::make_unique<SdlHost>()) {
+  // Sleeps end within a microsecond of their moment instead of the usual
+  // 50: a look at the input lasts its millisecond, not 5% more.
+  prctl(PR_SET_TIMERSLACK, 1UL);
   host_->fullscreen = fullscreen;
   host_->terminal = HasTerminal();
   OpenSpeaker(host_->speaker, host_->clock);
