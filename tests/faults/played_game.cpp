@@ -13,6 +13,7 @@ constexpr int PickSlotX = 13, PickSlotY = 166;
 
 bool Channel(int colour) { return colour == 7 || colour == 15; }
 
+
 struct WellAt {
   int c = 0, r = 0;
   bool facesRight = false;
@@ -24,9 +25,9 @@ WellAt FindWell(HarnessClient& game) {
   WellAt well;
   for (int c = 1; c <= 14; ++c)
     for (int r = 1; r <= 11; ++r)
-      if (game.Pixel(ColX(c), RowY(r)) != 4) {
+      if (PixelAt(game, ColX(c), RowY(r)) != 4) {
         // A well facing right is open at its right edge.
-        well = {c, r, Channel(game.Pixel(ColX(c) + 37, RowY(r) + 12))};
+        well = {c, r, Channel(PixelAt(game, ColX(c) + 37, RowY(r) + 12))};
       }
   return well;
 }
@@ -48,6 +49,11 @@ void Answer(HarnessClient& game, const std::string& key) {
 
 }  // namespace
 
+int PixelAt(HarnessClient& game, int x, int y) {
+  const std::string reply = game.Send("pixel " + std::to_string(x) + " " + std::to_string(y));
+  return reply.rfind("ok ", 0) == 0 ? std::stoi(reply.substr(3)) : -1;
+}
+
 bool RunUntil(HarnessClient& game, const std::function<bool()>& done, int maxMs) {
   for (int ms = 0; ms < maxMs && game.ExitCode() < 0; ms += StepMs) {
     if (done()) return true;
@@ -57,16 +63,16 @@ bool RunUntil(HarnessClient& game, const std::function<bool()>& done, int maxMs)
 }
 
 // The message panels over the board, by their fill and frame colours.
-bool LevelOverShown(HarnessClient& game) { return game.Pixel(215, 115) == 14; }
+bool LevelOverShown(HarnessClient& game) { return PixelAt(game, 215, 115) == 14; }
 bool InitialsAsked(HarnessClient& game) {
-  return game.Pixel(215, 190) == 15 && game.Pixel(207, 150) == 12;
+  return PixelAt(game, 215, 190) == 15 && PixelAt(game, 207, 150) == 12;
 }
 bool ScoreboardShown(HarnessClient& game) {
-  return game.Pixel(67, 26) == 1 && game.Pixel(610, 309) == 1;
+  return PixelAt(game, 67, 26) == 1 && PixelAt(game, 610, 309) == 1;
 }
-bool PlayAgainAsked(HarnessClient& game) { return game.Pixel(215, 115) == 2; }
+bool PlayAgainAsked(HarnessClient& game) { return PixelAt(game, 215, 115) == 2; }
 bool ExitScreenShown(HarnessClient& game) {
-  return game.Value("shown") == "0" && game.Pixel(300, 200) == 14 && game.Pixel(5, 100) == 4;
+  return game.Send("shown") == "ok 0" && PixelAt(game, 300, 200) == 14 && PixelAt(game, 5, 100) == 4;
 }
 
 void StartLevel(HarnessClient& game) {
@@ -85,7 +91,7 @@ void LayPipeAtTheWell(HarnessClient& game) {
   // The side of the piece that faces the well, on its row 10.
   const int entryColumn = well.facesRight ? 0 : 38;
   for (int tries = 0; tries < 25; ++tries) {
-    const bool opensToTheWell = Channel(game.Pixel(PickSlotX + entryColumn, PickSlotY + 10));
+    const bool opensToTheWell = Channel(PixelAt(game, PickSlotX + entryColumn, PickSlotY + 10));
     PlaceFrontPiece(game, target, well.r, tries == 0 ? 60 : 1500);
     if (opensToTheWell) return;
   }

@@ -14,6 +14,10 @@ namespace kelvarin::testing {
 constexpr int ColX(int c) { return 66 + 39 * (c - 1); }
 constexpr int RowY(int r) { return 25 + 26 * (r - 1); }
 
+// A pixel of page 0; -1 once the program has ended, which it may do at
+// any command.
+int PixelAt(HarnessClient& game, int x, int y);
+
 // Lets the game run in steps until done, at most maxMs of virtual time, or
 // until the program has ended.
 bool RunUntil(HarnessClient& game, const std::function<bool()>& done, int maxMs);
