@@ -25,9 +25,9 @@
 
 #include "game_pid.h"
 #include "played_game.h"
+#include "score_table.h"
 #include "scores/score_file.h"
 #include "scores/top_ten.h"
-#include "score_table.h"
 #include "shell/game.h"
 #include "support/fake_device.h"
 #include "support/harness_client.h"
@@ -51,14 +51,16 @@ void Write(const fs::path& file, const std::string& bytes) {
 
 std::vector<Row> Ranked(const std::string& name, int top) {
   std::vector<Row> rows;
-  for (int k = 0; k < 10; ++k) rows.push_back({name, " " + std::to_string(top - 10 * k), " 2", "07-07-1997"});
+  for (int k = 0; k < 10; ++k)
+    rows.push_back({name, " " + std::to_string(top - 10 * k), " 2", "07-07-1997"});
   return rows;
 }
 
 TopTen TableOf(const std::vector<Row>& rows) {
   TopTen table;
   for (std::size_t k = 0; k < table.size(); ++k)
-    table[k] = {rows[k].name, rows[k].score, rows[k].level, rows[k].date, ScoreValue(rows[k].score)};
+    table[k] = {rows[k].name, rows[k].score, rows[k].level, rows[k].date,
+                ScoreValue(rows[k].score)};
   return table;
 }
 
@@ -167,7 +169,9 @@ TEST_F(KilledWriteTest, NextWriteClearsOnlyWhatGoneWritersLeft) {
       {"not a process id", [] { return std::string(ScoreFile) + ".12x.tmp"; }, false},
       {"a negative process id", [] { return std::string(ScoreFile) + ".-5.tmp"; }, false},
       {"another file's table", [] { return Temporary("KELVARIN.SC", GoneProcess()); }, false},
-      {"another ending", [] { return std::string(ScoreFile) + "." + std::to_string(GoneProcess()) + ".bak"; }, false},
+      {"another ending",
+       [] { return std::string(ScoreFile) + "." + std::to_string(GoneProcess()) + ".bak"; },
+       false},
   };
   for (const Leftover& leftover : leftovers) {
     SCOPED_TRACE(leftover.what);

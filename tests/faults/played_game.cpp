@@ -13,7 +13,6 @@ constexpr int PickSlotX = 13, PickSlotY = 166;
 
 bool Channel(int colour) { return colour == 7 || colour == 15; }
 
-
 struct WellAt {
   int c = 0, r = 0;
   bool facesRight = false;
@@ -72,7 +71,8 @@ bool ScoreboardShown(HarnessClient& game) {
 }
 bool PlayAgainAsked(HarnessClient& game) { return PixelAt(game, 215, 115) == 2; }
 bool ExitScreenShown(HarnessClient& game) {
-  return game.Send("shown") == "ok 0" && PixelAt(game, 300, 200) == 14 && PixelAt(game, 5, 100) == 4;
+  return game.Send("shown") == "ok 0" && PixelAt(game, 300, 200) == 14 &&
+         PixelAt(game, 5, 100) == 4;
 }
 
 void StartLevel(HarnessClient& game) {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "played_game.h"
-#include "scores/score_file.h"
 #include "score_table.h"
+#include "scores/score_file.h"
 #include "support/harness_client.h"
 
 namespace kelvarin::testing {
@@ -87,7 +87,8 @@ std::string RecordsAmongGarbage() {
 // Ten scores of 1000 and more: a first level lost never reaches them.
 std::string BetterTable() {
   std::vector<Row> rows;
-  for (int k = 10; k >= 1; --k) rows.push_back({"TOP", " " + std::to_string(k * 1000), " 9", "05-05-1999"});
+  for (int k = 10; k >= 1; --k)
+    rows.push_back({"TOP", " " + std::to_string(k * 1000), " 9", "05-05-1999"});
   return TableBytes(rows);
 }
 

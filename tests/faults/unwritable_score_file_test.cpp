@@ -14,8 +14,8 @@
 
 #include "game_pid.h"
 #include "played_game.h"
-#include "scores/score_file.h"
 #include "score_table.h"
+#include "scores/score_file.h"
 #include "sealed.h"
 #include "support/harness_client.h"
 
@@ -36,7 +36,8 @@ void PrintTo(const Unwritable& fault, std::ostream* out) { *out << fault.name; }
 // which any positive score beats.
 std::string HighTable() {
   std::vector<Row> rows;
-  for (int k = 9; k >= 1; --k) rows.push_back({"AB" + std::to_string(k), " " + std::to_string(k * 100), " 5", "03-04-1995"});
+  for (int k = 9; k >= 1; --k)
+    rows.push_back({"AB" + std::to_string(k), " " + std::to_string(k * 100), " 5", "03-04-1995"});
   rows.push_back({"___", "0", "0", "--/--/---"});
   return TableBytes(rows);
 }
@@ -86,8 +87,8 @@ TEST_P(UnwritableScoreFileTest, GamePlaysOnAndTheOldTableStays) {
   EXPECT_EQ(game.ReadFile(ScoreFile), fault.tableThere ? HighTable() : "");
   struct stat status;
   EXPECT_EQ(stat(Path(ScoreFile).c_str(), &status) == 0, fault.tableThere) << "no table made";
-  const std::vector<std::string> expected =
-      blockingFolder_.empty() ? std::vector<std::string>{} : std::vector<std::string>{blockingFolder_};
+  std::vector<std::string> expected;  // the folder in the way stays
+  if (!blockingFolder_.empty()) expected.push_back(blockingFolder_);
   EXPECT_EQ(LeftBehind(game.Folder()), expected);
 }
 
