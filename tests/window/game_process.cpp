@@ -59,10 +59,15 @@ pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
   dup2(input, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
   dup2(output, STDERR_FILENO);
-  if (display.empty())
+  if (display.empty()) {
     unsetenv("DISPLAY");
-  else
+  } else {
     setenv("DISPLAY", display.c_str(), 1);
+    // A sanitizer build's leak check would fail the run for what the D-Bus
+    // and GL libraries behind SDL keep until exit, allocated where no stack
+    // can name them.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  }
   RunGame(folder, option);
 }
 

@@ -80,10 +80,11 @@ class WindowTest : public ::testing::Test {
   }
   ShownWindow AwaitWindow() {
     const auto window = WaitForWindow(Display(), "Kelvarin", 20s);
-    EXPECT_TRUE(window) << "no window; the game said: " << ReadWhole(folder_.path / "output.txt");
+    EXPECT_TRUE(window) << "no window; " << Output();
     return window.value_or(ShownWindow{});
   }
   int Exit(std::chrono::milliseconds timeout = 5s) { return WaitForExit(std::exchange(pid_, -1), timeout); }
+  std::string Output() const { return "the game said: " + ReadWhole(folder_.path / "output.txt"); }
   // Presses F12 until a screenshot shows more than a blank screen.
   Picture ScreenshotOfTheGame(const ShownWindow& window, const char* name) {
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -109,7 +110,7 @@ TEST_F(WindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
   EXPECT_EQ(window.width, 1280);
   EXPECT_EQ(window.height, 960);
   AskToClose(Display(), window.id);
-  EXPECT_EQ(Exit(), 0);
+  EXPECT_EQ(Exit(), 0) << Output();
 }
 
 TEST_F(WindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
@@ -119,7 +120,7 @@ TEST_F(WindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
   EXPECT_EQ(manager.NextFullscreenRequest(20s), WindowManagerSeat::Fullscreen::Enter);
   const ShownWindow window = AwaitWindow();
   AskToClose(Display(), window.id);
-  EXPECT_EQ(Exit(), 0);
+  EXPECT_EQ(Exit(), 0) << Output();
 }
 
 TEST_F(WindowTest, F12SavesWhatTheMonitorShowsUnderTheNextFreeNumber) {
@@ -134,7 +135,7 @@ TEST_F(WindowTest, F12SavesWhatTheMonitorShowsUnderTheNextFreeNumber) {
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(std::filesystem::exists(folder_.path / "kelvarin-002.png"));
   AskToClose(Display(), window.id);
-  EXPECT_EQ(Exit(), 0);
+  EXPECT_EQ(Exit(), 0) << Output();
 }
 
 TEST_F(WindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
@@ -148,7 +149,7 @@ TEST_F(WindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
   ASSERT_TRUE(PressKeys(Display(), window.id, "alt+Return"));
   EXPECT_EQ(manager.NextFullscreenRequest(3s), Fullscreen::Leave);
   AskToClose(Display(), window.id);
-  EXPECT_EQ(Exit(), 0);
+  EXPECT_EQ(Exit(), 0) << Output();
 }
 
 TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {
@@ -158,7 +159,7 @@ TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {
   EXPECT_LT(box.height, 960);
   EXPECT_NE(ReadWhole(folder_.path / "output.txt").find("NEEDS FILES"), std::string::npos);
   ASSERT_TRUE(PressKeys(Display(), box.id, "Return"));
-  EXPECT_EQ(Exit(), 1);
+  EXPECT_EQ(Exit(), 1) << Output();
 }
 
 }  // namespace
