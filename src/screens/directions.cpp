@@ -50,11 +50,7 @@ void DrawPage3b(Game& game) {
 
 void ShowDirections(Game& game) {
   Machine& pc = game.pc;
-  int x = 0, y = 0;
-  GetMousePos(pc, x, y);
-  HideMouse(pc);
-  CopyPage(pc.surface, 0, 1);
-  SaveCountdownTime(game);
+  const PointerPlace pointer = OpenDialog(game);
 
   MOREDIR(pc, game.state.soundOff, game.ColX, game.RowY);
 
@@ -85,7 +81,7 @@ void ShowDirections(Game& game) {
   CopyPage(pc.surface, 1, 0);
   DrainInput(game);
   RestoreCountdownTime(game);
-  SetMousePos(pc, x, y);
+  SetMousePos(pc, pointer.x, pointer.y);
   ShowMouse(pc);
 }
 

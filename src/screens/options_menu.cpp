@@ -63,14 +63,14 @@ void ToggleSound(Game& game) {
 
 // Gives the game back: the countdown time set back, the pointer confined as
 // the player's state needs it, the play screen restored.
-void CloseMenu(Game& game, int x, int y) {
+void CloseMenu(Game& game, const PointerPlace& pointer) {
   Machine& pc = game.pc;
   RestoreCountdownTime(game);
   if (game.state.dialogContext == 1) {
     ConfinePicking(game);
   } else {
     SetMouseLimits(pc, game.ColX[1], game.RowY[1], game.ColX[15], game.RowY[12]);
-    SetMousePos(pc, x, y);
+    SetMousePos(pc, pointer.x, pointer.y);
   }
   CopyPage(pc.surface, 1, 0);
   DrainInput(game);
@@ -100,11 +100,7 @@ void ShowMakerPage(Game& game) {
 
 void OptionsMenu(Game& game) {
   Machine& pc = game.pc;
-  int x = 0, y = 0;
-  GetMousePos(pc, x, y);
-  HideMouse(pc);
-  SaveCountdownTime(game);
-  CopyPage(pc.surface, 0, 1);
+  const PointerPlace pointer = OpenDialog(game);
   FramedBox(pc.surface, 66, 329, 611, 345, 0, 4, 1, 1);
   if (game.state.soundOff == 0) Tone(pc, 300, 0.3);
 
@@ -117,8 +113,8 @@ void OptionsMenu(Game& game) {
       case 'T': ToggleSound(game); break;
       case 'G': ShowMakerPage(game); break;
       case 'H': ShowScoreboard(game, 1); break;
-      case 'B': BossKey(game); CloseMenu(game, x, y); return;
-      default: CloseMenu(game, x, y); return;
+      case 'B': BossKey(game); CloseMenu(game, pointer); return;
+      default: CloseMenu(game, pointer); return;
     }
   }
 }

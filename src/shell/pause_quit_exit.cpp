@@ -54,11 +54,7 @@ void WaitForPress(Game& game) {
 
 void PauseGame(Game& game) {
   Machine& pc = game.pc;
-  SaveCountdownTime(game);
-  int x = 0, y = 0;
-  GetMousePos(pc, x, y);
-  HideMouse(pc);
-  CopyPage(pc.surface, 0, 1);
+  const PointerPlace pointer = OpenDialog(game);
   // The board is hidden while the game stands still.
   FillBox(pc.surface, 66, 25, 611, 310, 4);
   DrawDialogBoxes(game, PauseBoxes);
@@ -70,17 +66,13 @@ void PauseGame(Game& game) {
   DrainInput(game);
   RestoreCountdownTime(game);
   CopyPage(pc.surface, 1, 0);
-  SetMousePos(pc, x, y);
+  SetMousePos(pc, pointer.x, pointer.y);
   ShowMouse(pc);
 }
 
 void ConfirmQuit(Game& game) {
   Machine& pc = game.pc;
-  int x = 0, y = 0;
-  GetMousePos(pc, x, y);
-  HideMouse(pc);
-  SaveCountdownTime(game);
-  CopyPage(pc.surface, 0, 1);
+  const PointerPlace pointer = OpenDialog(game);
   DrawDialogBoxes(game, QuitBoxes);
   DrawShadowedText(game, "QUIT KELVARIN GAME ?", 230, 125, Colour(15), game.TextFont);
   DrawShadowedText(game, "           (Y/N)", 236, 145, Colour(14), game.TextFont);
@@ -97,7 +89,7 @@ void ConfirmQuit(Game& game) {
   if (answer == "Y") game.state.quitConfirmed = 1;
   CopyPage(pc.surface, 1, 0);
   DrainInput(game);
-  SetMousePos(pc, x, y);
+  SetMousePos(pc, pointer.x, pointer.y);
   ShowMouse(pc);
 }
 

@@ -147,4 +147,13 @@ void RestoreCountdownTime(Game& game) {
   if (game.state.waterFlowing == 0) SetClockTime(game.pc, game.state.savedTime);
 }
 
+PointerPlace OpenDialog(Game& game) {
+  PointerPlace pointer;
+  GetMousePos(game.pc, pointer.x, pointer.y);
+  HideMouse(game.pc);
+  SaveCountdownTime(game);
+  CopyPage(game.pc.surface, 0, 1);
+  return pointer;
+}
+
 }  // namespace kelvarin

@@ -31,4 +31,14 @@ void UpdateClock(Game& game);
 void SaveCountdownTime(Game& game);
 void RestoreCountdownTime(Game& game);
 
+// Where the pointer was when a dialog opened.
+struct PointerPlace {
+  int x = 0;
+  int y = 0;
+};
+
+// Every dialog over the board opens alike: the pointer noted and hidden, the
+// time of day noted while the countdown runs, the screen saved in page 1.
+PointerPlace OpenDialog(Game& game);
+
 }  // namespace kelvarin
