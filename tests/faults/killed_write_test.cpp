@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -219,6 +220,69 @@ TEST_F(KilledWriteTest, NewScoreKilledAtAnyMomentLeavesTheOldTableOrTheNew) {
   EXPECT_GT(sawNew, 0) << "some kills came after it";
   Writer(EnterNewScore).Finish();
   EXPECT_EQ(LeftOver(), 0u) << "the next write clears what a killed one left";
+}
+
+// A game through the harness at its initials entry, two initials typed:
+// the third ends the entry, and the table is written within the run that
+// follows it.
+class GameAtTheThirdInitial {
+ public:
+  GameAtTheThirdInitial() : pid_(GamePid(game_)) {
+    StartLevel(game_);
+    LoseWithAScore(game_);
+    EXPECT_TRUE(InitialsAsked(game_));
+    game_.Send("text ab");
+    game_.Run(100);
+    before_ = game_.ReadFile(ScoreFile);
+    game_.Send("key c");
+  }
+  // Lets the run that writes the table go and kills the game after the
+  // delay; how long the run lasted when it was not killed.
+  std::chrono::microseconds RunKilledAfter(std::optional<std::chrono::microseconds> delay) {
+    const auto start = Clock::now();
+    std::thread run([&] { game_.Send("run 200"); });
+    if (delay) {
+      std::this_thread::sleep_for(*delay);
+      kill(pid_, SIGKILL);
+    }
+    run.join();
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+  }
+  const std::string& Before() const { return before_; }
+  std::string Now() const { return game_.ReadFile(ScoreFile); }
+  std::size_t LeftOver() const { return LeftBehind(game_.Folder()).size(); }
+
+ private:
+  HarnessClient game_;
+  pid_t pid_;
+  std::string before_;
+};
+
+TEST(KilledGameTest, GameKilledAroundTheWriteOfItsInitialsLeavesTheOldTableOrTheNew) {
+  std::string updated;
+  std::chrono::microseconds whole{};
+  {
+    GameAtTheThirdInitial game;
+    ASSERT_EQ(game.Before(), DefaultTableBytes());
+    whole = game.RunKilledAfter(std::nullopt);
+    updated = game.Now();
+    ASSERT_EQ(TableFault(updated), "");
+    ASSERT_NE(updated, game.Before());
+  }
+  std::mt19937 random(1996);
+  std::uniform_int_distribution<long> delay(0, whole.count());
+  int sawOld = 0, sawNew = 0;
+  for (int round = 0; round < 60; ++round) {
+    GameAtTheThirdInitial game;
+    game.RunKilledAfter(std::chrono::microseconds(delay(random)));
+    const std::string bytes = game.Now();
+    ASSERT_TRUE(bytes == game.Before() || bytes == updated)
+        << "round " << round << ": " << TableFault(bytes);
+    (bytes == updated ? sawNew : sawOld) += 1;
+    ASSERT_LE(game.LeftOver(), 1u) << "round " << round;
+  }
+  EXPECT_GT(sawOld, 0) << "some kills came before the new table";
+  EXPECT_GT(sawNew, 0) << "some kills came after it";
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ void LoseWithAScore(HarnessClient& game) {
   EXPECT_TRUE(RunUntil(game, [&] { return LevelOverShown(game); }, 60000)) << "the level ends";
   EXPECT_TRUE(RunUntil(game, [&] { return InitialsAsked(game) || ScoreboardShown(game); }, 30000))
       << "the initials or the score board";
-  // The entry takes keys once the announcement has been read.
-  if (InitialsAsked(game)) game.Run(2500);
+  // The entry begins after the fanfare and two seconds to read the news.
+  if (InitialsAsked(game)) game.Run(3500);
   EXPECT_GT(std::stoi(game.State("score")), 0);
 }
 
