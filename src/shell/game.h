@@ -36,8 +36,6 @@ struct Game {
   ShiftingWalls walls;
   SinkCell sink;
   WaterHead head;
-  // The four top-ten tables of eleven strings each (indices 0..10).
-  std::array<std::array<std::string, 11>, 4> topTenTables;
 };
 
 // The text colour value of one colour c: MakeAttribute(c, c).

@@ -116,7 +116,6 @@ void StartUp(Game& game) {
   Machine& pc = game.pc;
   Surface& surface = pc.surface;
   CheckFiles(game);
-  game.topTenTables = {};
   SetGraphicsMode(surface);
   LoadFonts(game);
   game.PageOffset = {Page0Offset, Page1Offset};
