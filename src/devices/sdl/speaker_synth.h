@@ -52,8 +52,9 @@ constexpr double SpeakerHighPassHz = 120;
 constexpr double SpeakerLowPassHz = 4500;
 constexpr double SpeakerRampSeconds = 0.0015;
 // A tone started this close to the end of the one before it follows it
-// without a gap: the emulated speaker meant them back to back.
-constexpr std::int64_t ChainSlackMicros = 2000;
+// without a gap: the emulated speaker meant them back to back, and the host
+// was a moment late. (A pause this short between two tones is not heard.)
+constexpr std::int64_t ChainSlackMicros = 10000;
 
 SpeakerSynth MakeSpeakerSynth(int sampleRate, std::int64_t lead);
 
