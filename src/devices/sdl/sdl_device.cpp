@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <sys/prctl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
