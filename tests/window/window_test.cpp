@@ -85,15 +85,25 @@ class WindowTest : public ::testing::Test {
   }
   int Exit(std::chrono::milliseconds timeout = 5s) { return WaitForExit(std::exchange(pid_, -1), timeout); }
   std::string Output() const { return "the game said: " + ReadWhole(folder_.path / "output.txt"); }
-  // Presses F12 until a screenshot shows more than a blank screen.
+  bool Appears(const char* name, std::chrono::milliseconds timeout) const {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!std::filesystem::exists(folder_.path / name)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(100ms);  // written whole
+    return true;
+  }
+  // Presses F12 until a screenshot shows more than the blank screen of the
+  // first moments.
   Picture ScreenshotOfTheGame(const ShownWindow& window, const char* name) {
     for (int attempt = 0; attempt < 20; ++attempt) {
       std::filesystem::remove(folder_.path / name);
       EXPECT_TRUE(PressKeys(Display(), window.id, "F12"));
-      std::this_thread::sleep_for(500ms);
-      if (!std::filesystem::exists(folder_.path / name)) continue;
+      if (!Appears(name, 5s)) continue;
       Picture picture = ReadPicture(folder_.path / name);
       if (Colours(picture) > 4) return picture;
+      std::this_thread::sleep_for(500ms);
     }
     return {};
   }
@@ -132,8 +142,7 @@ TEST_F(WindowTest, F12SavesWhatTheMonitorShowsUnderTheNextFreeNumber) {
   EXPECT_EQ(first.height, 350);
   EXPECT_GT(Colours(first), 4u);
   ASSERT_TRUE(PressKeys(Display(), window.id, "F12"));
-  std::this_thread::sleep_for(500ms);
-  EXPECT_TRUE(std::filesystem::exists(folder_.path / "kelvarin-002.png"));
+  EXPECT_TRUE(Appears("kelvarin-002.png", 5s));
   AskToClose(Display(), window.id);
   EXPECT_EQ(Exit(), 0) << Output();
 }
