@@ -113,8 +113,15 @@ class WindowTest : public ::testing::Test {
   pid_t pid_ = -1;
 };
 
-TEST_F(WindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
-  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
+// The tests that need the game to get past its resource check.
+class GameWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+      WindowTest::SetUp();
+  }
+};
+
+TEST_F(GameWindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
   Start(true);
   const ShownWindow window = AwaitWindow();
   EXPECT_EQ(window.width, 1280);
@@ -123,8 +130,7 @@ TEST_F(WindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
-TEST_F(WindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
-  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
+TEST_F(GameWindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
   WindowManagerSeat manager(Display());
   Start(true, "--fullscreen");
   EXPECT_EQ(manager.NextFullscreenRequest(20s), WindowManagerSeat::Fullscreen::Enter);
@@ -133,8 +139,7 @@ TEST_F(WindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
-TEST_F(WindowTest, F12SavesWhatTheMonitorShowsUnderTheNextFreeNumber) {
-  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
+TEST_F(GameWindowTest, F12SavesWhatTheMonitorShowsUnderTheNextFreeNumber) {
   Start(true);
   const ShownWindow window = AwaitWindow();
   const Picture first = ScreenshotOfTheGame(window, "kelvarin-001.png");
@@ -147,8 +152,7 @@ TEST_F(WindowTest, F12SavesWhatTheMonitorShowsUnderTheNextFreeNumber) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
-TEST_F(WindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
-  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
+TEST_F(GameWindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
   Start(true);
   const ShownWindow window = AwaitWindow();
   WindowManagerSeat manager(Display());
