@@ -9,9 +9,15 @@ namespace kelvarin {
 
 void Tone(Machine& pc, int frequency, double duration) {
   Speaker& speaker = pc.speaker;
-  while (pc.device.Now() < speaker.busyUntil) pc.device.WaitUntil(pc, speaker.busyUntil);
+  // A tone that had to wait starts where the one before it ends, however
+  // late the wait woke, so a melody keeps its time.
+  std::int64_t start = pc.device.Now();
+  if (start < speaker.busyUntil) {
+    while (pc.device.Now() < speaker.busyUntil) pc.device.WaitUntil(pc, speaker.busyUntil);
+    start = speaker.busyUntil;
+  }
   pc.device.StartTone(frequency, duration);
-  speaker.busyUntil = pc.device.Now() + std::llround(duration / TicksPerSecond * 1e6);
+  speaker.busyUntil = start + std::llround(duration / TicksPerSecond * 1e6);
 }
 
 void Beep(Machine& pc) { pc.device.Bell(); }
