@@ -1,0 +1,104 @@
+#include "game_player.h"
+
+namespace kelvarin::bot {
+
+namespace {
+
+constexpr int LookEveryMs = 200;  // between looks while the game shows its messages
+constexpr int AnswerWaitMs = 100;
+constexpr int AnswerRetries = 10;   // looks before an answer is given again
+constexpr int AnswerGiveUp = 100;   // looks before the screen counts as stuck
+
+}  // namespace
+
+ScoreTable GamePlayer::ReadTable() const { return ReadScoreTable(folder_.ReadFile("KELVARIN.SCR"), scoreKey_); }
+
+void GamePlayer::Play(GameRecord& record, bool another) {
+  session_.StartGame();
+  tableRead_ = false;
+  for (;;) {
+    const Screen screen = ReadScreen(session_.Look());
+    switch (screen) {
+      case Screen::LevelPrompt:
+        BeginLevel(record);
+        break;
+      case Screen::Initials:
+        NoteFinalScore(record);
+        session_.Text(BotInitials);  // the third letter ends the entry
+        session_.Run(LookEveryMs);
+        break;
+      case Screen::Scoreboard:
+        NoteFinalScore(record);
+        Answer(screen, "Space");
+        break;
+      case Screen::PlayAgain:
+        NoteFinalScore(record);
+        CheckScoreFile(record);
+        record.virtualMs = session_.GameMs();
+        record.residentKb = session_.Game().ResidentKb();
+        Answer(screen, another ? "Y" : "N");
+        if (another) return;
+        break;
+      case Screen::ExitScreen:
+        LeaveExitScreen();
+        return;
+      case Screen::Other:
+        session_.Run(LookEveryMs);
+        break;
+    }
+  }
+}
+
+void GamePlayer::BeginLevel(GameRecord& record) {
+  if (!tableRead_) {
+    before_ = ReadTable();
+    tableRead_ = true;
+    record.residentAtStartKb = session_.Game().ResidentKb();
+  }
+  Answer(Screen::LevelPrompt, "");
+  record.levels.push_back(LevelPlayer(session_, random_, lastLevel_).Play());
+  session_.DrainTones();
+  const LevelOutcome& level = record.levels.back();
+  if (record.levels.size() > 1 && level.level < record.levels[record.levels.size() - 2].level)
+    throw InvariantBroken("the level went down to " + std::to_string(level.level));
+}
+
+void GamePlayer::NoteFinalScore(GameRecord& record) {
+  const GameStateValues state = session_.State();
+  record.finalScore = session_.Value(state, "score");
+  record.finalLevel = static_cast<int>(session_.Value(state, "level"));
+  if (!record.levels.empty() && record.levels.back().level != record.finalLevel)
+    throw InvariantBroken("the game ended on level " + std::to_string(record.finalLevel) + " after playing level " +
+                          std::to_string(record.levels.back().level));
+}
+
+void GamePlayer::CheckScoreFile(const GameRecord& record) const {
+  const std::string problem = CheckGameEntered(before_, ReadTable(), record.finalScore, record.finalLevel, BotInitials);
+  if (!problem.empty()) throw InvariantBroken(problem);
+}
+
+// Gives the answer (a key, or a click when the key is empty) until the
+// screen goes away; the game throws away input that comes too early.
+void GamePlayer::Answer(Screen screen, const std::string& key) {
+  for (int look = 0; look < AnswerGiveUp; ++look) {
+    if (look % AnswerRetries == 0) {
+      if (key.empty()) session_.PressLeft();
+      else session_.Key(key);
+    }
+    session_.Run(AnswerWaitMs);
+    if (ReadScreen(session_.Look()) != screen) return;
+  }
+  throw GameFailure("the screen stayed after its answer was given ten times");
+}
+
+void GamePlayer::LeaveExitScreen() {
+  GameProcess& game = session_.Game();
+  for (int look = 0; look < AnswerGiveUp && !game.Ended(); ++look) {
+    if (look % AnswerRetries == 0) game.Expect("key E");
+    game.Send("run " + std::to_string(AnswerWaitMs));
+  }
+  if (!game.Ended()) throw GameFailure("the exit screen did not end the program");
+  if (game.ExitCode() != 0) throw InvariantBroken("the program ended with code " + std::to_string(game.ExitCode()));
+}
+
+}  // namespace kelvarin::bot
