@@ -1,0 +1,286 @@
+#include "window_session.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace kelvarin::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* WindowTitle = "Kelvarin";
+constexpr int ScreenWidth = 640, ScreenHeight = 350;
+constexpr std::array<const char*, 5> ResourceFiles = {
+    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
+
+struct CloseDisplay {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayHandle = std::unique_ptr<Display, CloseDisplay>;
+
+// The display number Xvfb writes once it takes clients.
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  pollfd ready{fd, POLLIN, 0};
+  char c = 0;
+  while (poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') number += c;
+  return number;
+}
+
+struct FoundWindow {
+  unsigned long id = 0;
+  int width = 0, height = 0;
+};
+
+std::optional<FoundWindow> ShownWindow(Display* display) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return {};
+  std::optional<FoundWindow> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    XWindowAttributes attributes{};
+    if (XFetchName(display, children[i], &name) && name && std::string(name) == WindowTitle &&
+        XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable)
+      found = FoundWindow{children[i], attributes.width, attributes.height};
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// A PNG as the game writes it: 8-bit RGB, rows unfiltered. None while the
+// file is not whole yet.
+std::optional<Picture> DecodePng(const std::string& png) {
+  Picture picture;
+  std::string packed;
+  bool ended = false;
+  for (std::size_t at = 8; at + 12 <= png.size() && !ended;) {
+    const std::uint32_t length = BigEndian(png, at);
+    if (at + 12 + length > png.size()) return {};
+    const std::string type = png.substr(at + 4, 4);
+    if (type == "IHDR") {
+      picture.width = static_cast<int>(BigEndian(png, at + 8));
+      picture.height = static_cast<int>(BigEndian(png, at + 12));
+    }
+    if (type == "IDAT") packed += png.substr(at + 8, length);
+    ended = type == "IEND";
+    at += 12 + length;
+  }
+  if (!ended || picture.width != ScreenWidth || picture.height != ScreenHeight) return {};
+  const std::size_t stride = 1 + 3 * static_cast<std::size_t>(picture.width);
+  std::vector<unsigned char> raw(stride * static_cast<std::size_t>(picture.height));
+  uLongf size = raw.size();
+  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                 packed.size()) != Z_OK)
+    return {};
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const unsigned char* p = &raw[static_cast<std::size_t>(y) * stride + 1 + 3 * x];
+      picture.pixels.push_back(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+    }
+  return picture;
+}
+
+bool Shows(const Picture& picture, const Look& look) {
+  for (const Probe& probe : look)
+    if ((picture.At(probe.x, probe.y) == probe.rgb) != probe.is) return false;
+  return true;
+}
+
+std::string MakeFolder() {
+  char name[] = "/tmp/kelvarin-faults-window-XXXXXX";
+  return mkdtemp(name) ? name : "";
+}
+
+}  // namespace
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+PrivateDisplay::PrivateDisplay() {
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(ready[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  const std::string number = ReadDisplayNumber(ready[0]);
+  close(ready[0]);
+  if (!number.empty()) name_ = ":" + number;
+}
+
+PrivateDisplay::~PrivateDisplay() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+WindowGame::WindowGame(const std::string& display,
+                       const std::vector<std::pair<std::string, std::string>>& files)
+    : display_(display), folder_(MakeFolder()) {
+  for (const char* name : ResourceFiles)
+    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, fs::path(folder_) / name);
+  for (const auto& [name, bytes] : files)
+    std::ofstream(fs::path(folder_) / name, std::ios::binary) << bytes;
+  pid_ = fork();
+  if (pid_ != 0) return;
+  const int input = open("/dev/null", O_RDONLY);
+  const int output =
+      open((folder_ + "/output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  dup2(input, STDIN_FILENO);
+  dup2(output, STDOUT_FILENO);
+  dup2(output, STDERR_FILENO);
+  setenv("DISPLAY", display_.c_str(), 1);
+  if (chdir(folder_.c_str()) == 0)
+    execl(KELVARIN_BINARY, KELVARIN_BINARY, static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+WindowGame::~WindowGame() {
+  if (pid_ > 0) AwaitExit(0ms);
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+bool WindowGame::AwaitWindow(std::chrono::milliseconds timeout) {
+  const DisplayHandle x(XOpenDisplay(display_.c_str()));
+  if (!x) return false;
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (const auto found = ShownWindow(x.get())) {
+      window_ = found->id;
+      width_ = found->width;
+      height_ = found->height;
+      return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+bool WindowGame::Xdotool(const std::string& arguments) const {
+  const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments;
+  return std::system(command.c_str()) == 0;
+}
+
+bool WindowGame::PressKeys(const std::string& keys) {
+  const std::string window = std::to_string(window_);
+  return Xdotool("windowfocus --sync " + window) && Xdotool("key --delay 100 " + keys);
+}
+
+// The 640 x 350 screen fills the window, stretched to 4:3.
+bool WindowGame::MoveTo(int x, int y) {
+  const int windowX = (2 * x + 1) * width_ / (2 * ScreenWidth);
+  const int windowY = (2 * y + 1) * height_ / (2 * ScreenHeight);
+  return Xdotool("mousemove --window " + std::to_string(window_) + " " + std::to_string(windowX) +
+                 " " + std::to_string(windowY));
+}
+
+bool WindowGame::ClickAt(int x, int y) { return MoveTo(x, y) && Xdotool("click 1"); }
+
+// F12 makes the game save what the monitor shows under the next free
+// number; the picture is read once the file is whole, then removed.
+std::optional<Picture> WindowGame::Screenshot() {
+  if (!PressKeys("F12")) return {};
+  const auto end = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(50ms);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder_, error)) {
+      if (entry.path().extension() != ".png") continue;
+      std::optional<Picture> picture = DecodePng(ReadFile(entry.path().filename().string()));
+      if (!picture) continue;
+      fs::remove(entry.path(), error);
+      return picture;
+    }
+  }
+  return {};
+}
+
+bool WindowGame::AwaitLook(const Look& look, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    const std::optional<Picture> picture = Screenshot();
+    if (picture && Shows(*picture, look)) return true;
+    std::this_thread::sleep_for(200ms);
+  }
+  return false;
+}
+
+void WindowGame::AskToClose() {
+  const DisplayHandle x(XOpenDisplay(display_.c_str()));
+  if (!x) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(x.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x.get(), window_, False, NoEventMask, &event);
+  XFlush(x.get());
+}
+
+void WindowGame::DestroyWindow() { Xdotool("windowclose " + std::to_string(window_)); }
+
+int WindowGame::AwaitExit(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return -1;
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
+      return -1;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string WindowGame::ReadFile(const std::string& name) const {
+  std::ifstream in(fs::path(folder_) / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace kelvarin::testing
