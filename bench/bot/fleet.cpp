@@ -63,9 +63,9 @@ class Fleet {
     for (const LevelOutcome& level : game.levels)
       std::fprintf(stderr,
                    "  level %d%s%s%s: score %lld to %lld (needed %lld), way worth %.0f, %d pieces, %d parked, %d new ways\n",
-                   level.level, level.bonusRound ? " (bonus round)" : "", level.sinkLevel ? " (sink)" : "",
-                   level.shiftingWalls ? " (shifting walls)" : "", level.scoreAtStart, level.scoreAtEnd,
-                   level.scoreNeeded, level.plannedPoints, level.placements, level.parked, level.replans);
+                   level.facts.level, level.facts.bonusRound ? " (bonus round)" : "", level.facts.sinkLevel ? " (sink)" : "",
+                   level.shiftingWalls ? " (shifting walls)" : "", level.scoreAtStart, level.facts.scoreAtEnd,
+                   level.facts.scoreNeeded, level.plannedPoints, level.placements, level.parked, level.replans);
   }
 
   void KeepProcess(const ProcessRecord& process) {
@@ -80,8 +80,13 @@ class Fleet {
     process.rssMax = std::max(process.rssMax, kb);
   }
 
+  void ReturnTicket() {
+    std::lock_guard lock(mutex_);
+    --ticketsTaken_;
+  }
+
   // A process plays games while it holds a ticket for the next one; a
-  // failure ends it.
+  // failed game ends it, and the ticket it held for a next game goes back.
   void RunProcess(int index) {
     ProcessRecord process;
     process.clock = ClockText((options_.firstClock + index * ClockStep) % SecondsPerDay);
@@ -96,24 +101,31 @@ class Fleet {
         record.clock = process.clock;
         record.gameInProcess = ++process.games;
         more = process.games < options_.gamesPerProcess && TakeTicket();
-        try {
-          player.Play(record, more);
-        } catch (const GameFailure& failure) {
-          record.failure = failure.what();
-          Keep(record);
-          throw;
+        if (!PlayOne(player, record, more)) {
+          if (more) ReturnTicket();
+          break;
         }
         NoteMemory(process, record.residentAtStartKb);
         NoteMemory(process, record.residentKb);
-        Keep(record);
       }
       if (process.rssLast - process.rssFirst > options_.rssGrowthKb)
         process.failure = "memory grew from " + std::to_string(process.rssFirst) + " kB to " +
                           std::to_string(process.rssLast) + " kB";
     } catch (const GameFailure& failure) {
-      process.failure = failure.what();
+      process.failure = failure.what();  // the game could not be started
     }
     KeepProcess(process);
+  }
+
+  // False when the game failed.
+  bool PlayOne(GamePlayer& player, GameRecord& record, bool another) {
+    try {
+      player.Play(record, another);
+    } catch (const GameFailure& failure) {
+      record.failure = failure.what();
+    }
+    Keep(record);
+    return record.failure.empty();
   }
 };
 

@@ -58,18 +58,30 @@ void GamePlayer::BeginLevel(GameRecord& record) {
   Answer(Screen::LevelPrompt, "");
   record.levels.push_back(LevelPlayer(session_, random_, lastLevel_).Play());
   session_.DrainTones();
+  if (record.levels.size() < 2) return;
   const LevelOutcome& level = record.levels.back();
-  if (record.levels.size() > 1 && level.level < record.levels[record.levels.size() - 2].level)
-    throw InvariantBroken("the level went down to " + std::to_string(level.level));
+  const AfterLevel expected = ExpectedAfter(record.levels[record.levels.size() - 2].facts);
+  const std::string problem = CheckNextLevel(expected, level.scoreAtStart, level.facts.level, level.facts.bonusRound,
+                                             level.facts.nextBonusAt);
+  if (!problem.empty()) throw InvariantBroken(problem);
 }
 
+// The game is over: it must have been the end the rules give for the last
+// level, with the score they give.
 void GamePlayer::NoteFinalScore(GameRecord& record) {
   const GameStateValues state = session_.State();
   record.finalScore = session_.Value(state, "score");
   record.finalLevel = static_cast<int>(session_.Value(state, "level"));
-  if (!record.levels.empty() && record.levels.back().level != record.finalLevel)
+  if (record.levels.empty()) throw InvariantBroken("the game ended before any level was played");
+  const LevelFacts& last = record.levels.back().facts;
+  if (last.level != record.finalLevel)
     throw InvariantBroken("the game ended on level " + std::to_string(record.finalLevel) + " after playing level " +
-                          std::to_string(record.levels.back().level));
+                          std::to_string(last.level));
+  const AfterLevel expected = ExpectedAfter(last);
+  if (expected.goesOn) throw InvariantBroken("the game ended where the rules go on to level " + std::to_string(expected.level));
+  if (record.finalScore != expected.score)
+    throw InvariantBroken("the final score is " + std::to_string(record.finalScore) + " where the rules give " +
+                          std::to_string(expected.score));
 }
 
 void GamePlayer::CheckScoreFile(const GameRecord& record) const {

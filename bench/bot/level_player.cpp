@@ -33,7 +33,7 @@ void ForEachCell(Visit visit) {
 
 LevelOutcome LevelPlayer::Play() {
   ReadStart();
-  if (outcome_.level >= lastLevel_ && !outcome_.bonusRound) {
+  if (outcome_.facts.level >= lastLevel_ && !outcome_.facts.bonusRound) {
     outcome_.gaveUp = true;
     FinishLevel();
     NoteLevelEnd();
@@ -42,7 +42,7 @@ LevelOutcome LevelPlayer::Play() {
   UpdatePlanBoard();
   PlanFromWell();
   session_.Note("level %d: well (%d,%d) facing %d, sink (%d,%d), way of %zu cells worth %.0f, %d pieces%s",
-                outcome_.level, start_.well.c, start_.well.r, start_.wellFacing, plan_.sink.c, plan_.sink.r,
+                outcome_.facts.level, start_.well.c, start_.well.r, start_.wellFacing, plan_.sink.c, plan_.sink.r,
                 route_.steps.size(),
                 route_.points, route_.pieces, route_.endsInSink ? ", into the sink" : "");
   for (;;) {
@@ -78,18 +78,34 @@ LevelOutcome LevelPlayer::Play() {
   return outcome_;
 }
 
+// The level asks for what the rules say, and its countdown has just begun
+// at the length the rules give (the first second may already be gone).
+void LevelPlayer::CheckStart() const {
+  const LevelFacts& facts = outcome_.facts;
+  if (!facts.bonusRound && facts.scoreNeeded != ScoreNeeded(outcome_.scoreAtStart, facts.level))
+    throw InvariantBroken("level " + std::to_string(facts.level) + " asks for " + std::to_string(facts.scoreNeeded) +
+                          " from a score of " + std::to_string(outcome_.scoreAtStart));
+  const long long clock = session_.Value(state_, "clockLeft");
+  const int countdown = CountdownSeconds(facts.level, facts.bonusRound);
+  if (clock != countdown && clock != countdown - 1)
+    throw InvariantBroken("level " + std::to_string(facts.level) + " starts its countdown at " + std::to_string(clock) +
+                          " instead of " + std::to_string(countdown));
+}
+
 void LevelPlayer::ReadStart() {
   page_ = session_.Look();
   state_ = session_.State();
   start_ = ReadBoard(page_);
-  outcome_.level = static_cast<int>(session_.Value(state_, "level"));
-  if (!start_.wellFound) throw GameFailure("no well on the board of level " + std::to_string(outcome_.level));
-  outcome_.bonusRound = session_.Value(state_, "bonusRound") == 1;
-  outcome_.sinkLevel = session_.Value(state_, "sinkLevel") == 1;
+  outcome_.facts.level = static_cast<int>(session_.Value(state_, "level"));
+  if (!start_.wellFound) throw GameFailure("no well on the board of level " + std::to_string(outcome_.facts.level));
+  outcome_.facts.bonusRound = session_.Value(state_, "bonusRound") == 1;
+  outcome_.facts.sinkLevel = session_.Value(state_, "sinkLevel") == 1;
   outcome_.shiftingWalls = session_.Value(state_, "shiftingWalls") == 1;
   outcome_.scoreAtStart = session_.Value(state_, "score");
-  outcome_.scoreNeeded = session_.Value(state_, "scoreNeeded");
-  plan_.sinkLevel = outcome_.sinkLevel;
+  outcome_.facts.scoreNeeded = session_.Value(state_, "scoreNeeded");
+  outcome_.facts.nextBonusAt = session_.Value(state_, "nextBonusAt");
+  CheckStart();
+  plan_.sinkLevel = outcome_.facts.sinkLevel;
   ForEachCell([&](Cell cell) {
     const CellView& view = start_[cell];
     if (view.kind == CellKind::Hole) {
@@ -130,8 +146,8 @@ void LevelPlayer::UpdatePlanBoard() {
 // with room to spare, and the pipes that would stay dry if it did not run
 // through them.
 double LevelPlayer::PlanTarget(int gap) const {
-  if (outcome_.bonusRound) return BonusRoundPoints;
-  const double needed = static_cast<double>(outcome_.scoreNeeded - outcome_.scoreAtStart);
+  if (outcome_.facts.bonusRound) return BonusRoundPoints;
+  const double needed = static_cast<double>(outcome_.facts.scoreNeeded - outcome_.scoreAtStart);
   return needed * TargetFactor + TargetMargin + DryPenalty(gap);
 }
 
@@ -174,7 +190,7 @@ double LevelPlayer::PrefixPoints(int steps) const {
 // Every pipe on the board that the way up to the gap does not run through
 // stays dry and costs its points at the end (not in a bonus round).
 int LevelPlayer::DryPenalty(int gap) const {
-  if (outcome_.bonusRound) return 0;
+  if (outcome_.facts.bonusRound) return 0;
   int dry = 0;
   ForEachCell([&](Cell cell) {
     if (page_.Corner(cell) != PieceCorner) return;
@@ -187,10 +203,10 @@ int LevelPlayer::DryPenalty(int gap) const {
 
 bool LevelPlayer::Done(const Progress& progress) {
   const int n = static_cast<int>(route_.steps.size());
-  if (outcome_.sinkLevel) return progress.gap == n && route_.endsInSink;
+  if (outcome_.facts.sinkLevel) return progress.gap == n && route_.endsInSink;
   const double earned = PrefixPoints(progress.gap) - DryPenalty(progress.gap);
-  const double wanted = outcome_.bonusRound ? BonusRoundPoints
-                                            : static_cast<double>(outcome_.scoreNeeded - outcome_.scoreAtStart) + DoneMargin;
+  const double wanted = outcome_.facts.bonusRound ? BonusRoundPoints
+                                            : static_cast<double>(outcome_.facts.scoreNeeded - outcome_.scoreAtStart) + DoneMargin;
   if (earned >= wanted) return true;
   return progress.gap == n && !Extend(wanted - earned + DoneMargin);
 }
@@ -382,12 +398,14 @@ void LevelPlayer::FinishLevel() {
 void LevelPlayer::NoteLevelEnd() {
   session_.Run(100);
   const Page board = session_.Look(1);
-  outcome_.scoreAtEnd = session_.Value(state_, "score");
+  outcome_.facts.scoreAtEnd = session_.Value(state_, "score");
   const Progress progress = Measure(board);
   outcome_.plannedPoints = PrefixPoints(progress.gap);
-  if (outcome_.sinkLevel) outcome_.sinkReached = board.At(ColX(plan_.sink.c) + 18, RowY(plan_.sink.r) + 25) == Water;
+  if (outcome_.facts.sinkLevel) outcome_.facts.sinkReached = board.At(ColX(plan_.sink.c) + 18, RowY(plan_.sink.r) + 25) == Water;
   if (outcome_.holes) outcome_.holeUsed = CellWet(board, plan_.holes[0]) || CellWet(board, plan_.holes[1]);
-  session_.Note("level over: score %lld, gap %d of %zu, water to step %d", outcome_.scoreAtEnd, progress.gap,
+  outcome_.facts.loops = static_cast<int>(session_.Value(state_, "loops"));
+  ForEachCell([&](Cell cell) { outcome_.facts.dryPipes += board.Corner(cell) == PieceCorner && !PipeWasUsed(board, cell); });
+  session_.Note("level over: score %lld, gap %d of %zu, water to step %d", outcome_.facts.scoreAtEnd, progress.gap,
                 route_.steps.size(), progress.wet);
 }
 

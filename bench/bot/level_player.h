@@ -8,27 +8,23 @@
 #include <vector>
 
 #include "route.h"
+#include "rules.h"
 #include "session.h"
 
 namespace kelvarin::bot {
 
 // What the bot saw and did in one level.
 struct LevelOutcome {
-  int level = 0;
-  bool bonusRound = false;
-  bool sinkLevel = false;
-  bool sinkReached = false;
+  LevelFacts facts;
+  long long scoreAtStart = 0;
   bool shiftingWalls = false;
   bool holes = false;
   bool holeUsed = false;
   bool boardDirectional = false;  // directional pipes put on the board by the level
   bool queueDirectional = false;  // directional pipes that came from the queue
   bool fixedPipes = false;        // tubs and bonus pipes
-  long long scoreAtStart = 0;
-  long long scoreNeeded = 0;
-  long long scoreAtEnd = 0;
-  bool gaveUp = false;       // the bot laid nothing, to end the game
-  double plannedPoints = 0;  // what the way laid was worth, by the bot's reckoning
+  bool gaveUp = false;            // the bot laid nothing, to end the game
+  double plannedPoints = 0;       // what the way laid was worth, by the bot's reckoning
   int placements = 0;
   int parked = 0;
   int replans = 0;
@@ -68,6 +64,7 @@ class LevelPlayer {
   LevelOutcome outcome_;
 
   void ReadStart();
+  void CheckStart() const;
   void UpdatePlanBoard();
   double PlanTarget(int gap) const;
   void PlanFromWell();

@@ -11,15 +11,15 @@ namespace {
 void TallyLevel(Totals& totals, const LevelOutcome& level, bool passed) {
   ++totals.levelsPlayed;
   totals.levelsPassed += passed;
-  totals.bonusRounds += level.bonusRound;
+  totals.bonusRounds += level.facts.bonusRound;
   totals.holeLevels += level.holes;
   totals.holesUsed += level.holeUsed;
   totals.shiftingWallLevels += level.shiftingWalls;
   totals.shiftingWallLevelsPassed += level.shiftingWalls && passed;
-  totals.sinkLevels += level.sinkLevel;
-  totals.sinksPassed += level.sinkLevel && passed;
-  totals.sinksFailed += level.sinkLevel && !passed;
-  totals.sinksReached += level.sinkReached;
+  totals.sinkLevels += level.facts.sinkLevel;
+  totals.sinksPassed += level.facts.sinkLevel && passed;
+  totals.sinksFailed += level.facts.sinkLevel && !passed;
+  totals.sinksReached += level.facts.sinkReached;
   totals.boardDirectionalLevels += level.boardDirectional;
   totals.queueDirectionalLevels += level.queueDirectional;
   totals.fixedPipeLevels += level.fixedPipes;
@@ -28,7 +28,7 @@ void TallyLevel(Totals& totals, const LevelOutcome& level, bool passed) {
 void TallyGame(Totals& totals, const GameRecord& game) {
   ++totals.games;
   totals.failedGames += !game.failure.empty();
-  const int reached = game.levels.empty() ? game.finalLevel : game.levels.back().level;
+  const int reached = game.levels.empty() ? game.finalLevel : game.levels.back().facts.level;
   totals.maxLevel = std::max(totals.maxLevel, reached);
   totals.virtualMs += game.virtualMs;
   totals.longestGameMs = std::max(totals.longestGameMs, game.virtualMs);
@@ -81,7 +81,7 @@ std::string Failures(const FleetResult& result) {
   for (const GameRecord& game : result.games)
     if (!game.failure.empty())
       out << "  --clock " << game.clock << ", game " << game.gameInProcess << " of its process, level "
-          << (game.levels.empty() ? 0 : game.levels.back().level) << ": " << game.failure << "\n";
+          << (game.levels.empty() ? 0 : game.levels.back().facts.level) << ": " << game.failure << "\n";
   for (const ProcessRecord& process : result.processes)
     if (!process.failure.empty()) out << "  process --clock " << process.clock << ": " << process.failure << "\n";
   return out.str();

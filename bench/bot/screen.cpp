@@ -12,6 +12,14 @@ struct Probe {
 constexpr std::array<Probe, 4> OpeningProbes = {{{Up, 16, 0}, {Right, 38, 10}, {Down, 16, 25}, {Left, 0, 10}}};
 // The edge crossings that water covers first when it comes in.
 constexpr std::array<std::array<int, 2>, 4> WetProbes = {{{18, 0}, {18, 25}, {0, 13}, {38, 13}}};
+constexpr std::array<std::array<int, 2>, 5> UsedProbes = {{{18, 0}, {19, 0}, {18, 25}, {0, 13}, {38, 13}}};
+
+template <std::size_t N>
+bool AnyWater(const Page& page, Cell cell, const std::array<std::array<int, 2>, N>& probes) {
+  for (const auto& [dx, dy] : probes)
+    if (page.At(ColX(cell.c) + dx, RowY(cell.r) + dy) == Water) return true;
+  return false;
+}
 
 struct MarkerValue {
   int colour;
@@ -122,11 +130,9 @@ bool PickSlotEmpty(const Page& page) {
   return page.Count(PickSlotX, PickSlotY, PickSlotX + 38, PickSlotY + 25, Black) == 39 * 26;
 }
 
-bool CellWet(const Page& page, Cell cell) {
-  for (const auto& [dx, dy] : WetProbes)
-    if (page.At(ColX(cell.c) + dx, RowY(cell.r) + dy) == Water) return true;
-  return false;
-}
+bool CellWet(const Page& page, Cell cell) { return AnyWater(page, cell, WetProbes); }
+
+bool PipeWasUsed(const Page& page, Cell cell) { return AnyWater(page, cell, UsedProbes); }
 
 BoardView ReadBoard(const Page& page) {
   BoardView board;

@@ -82,6 +82,9 @@ bool PickSlotEmpty(const Page& page);
 
 // Water at one of the cell's edge crossings: the water has reached it.
 bool CellWet(const Page& page, Cell cell);
+// The level end's own test of a pipe that had water in it (one more probe
+// on the top edge).
+bool PipeWasUsed(const Page& page, Cell cell);
 
 // What a cell holds, as far as pixels tell.
 enum class CellKind { Empty, Piece, FixedPipe, Hole, Sink, Well, Blocked };
