@@ -46,6 +46,25 @@ void Answer(HarnessClient& game, const std::string& key) {
   if (reply != "ok") ADD_FAILURE() << "key " << key << " answered `" << reply << "`";
 }
 
+// Lays pieces at the well's opening, each over the one before, until one
+// opens towards the well.
+void LayPipeAtTheWell(HarnessClient& game) {
+  const WellAt well = FindWell(game);
+  if (well.c == 0) {
+    ADD_FAILURE() << "no well on the board";
+    return;
+  }
+  const int target = well.facesRight ? well.c + 1 : well.c - 1;
+  // The side of the piece that faces the well, on its row 10.
+  const int entryColumn = well.facesRight ? 0 : 38;
+  for (int tries = 0; tries < 25; ++tries) {
+    const bool opensToTheWell = Channel(PixelAt(game, PickSlotX + entryColumn, PickSlotY + 10));
+    PlaceFrontPiece(game, target, well.r, tries == 0 ? 60 : 1500);
+    if (opensToTheWell) return;
+  }
+  ADD_FAILURE() << "no piece open towards the well came in 25";
+}
+
 }  // namespace
 
 int PixelAt(HarnessClient& game, int x, int y) {
@@ -79,23 +98,6 @@ void StartLevel(HarnessClient& game) {
   game.Run(4000);
   game.Send("key Enter");
   game.Run(100);
-}
-
-void LayPipeAtTheWell(HarnessClient& game) {
-  const WellAt well = FindWell(game);
-  if (well.c == 0) {
-    ADD_FAILURE() << "no well on the board";
-    return;
-  }
-  const int target = well.facesRight ? well.c + 1 : well.c - 1;
-  // The side of the piece that faces the well, on its row 10.
-  const int entryColumn = well.facesRight ? 0 : 38;
-  for (int tries = 0; tries < 25; ++tries) {
-    const bool opensToTheWell = Channel(PixelAt(game, PickSlotX + entryColumn, PickSlotY + 10));
-    PlaceFrontPiece(game, target, well.r, tries == 0 ? 60 : 1500);
-    if (opensToTheWell) return;
-  }
-  ADD_FAILURE() << "no piece open towards the well came in 25";
 }
 
 void LayDryPipe(HarnessClient& game) { PlaceFrontPiece(game, 7, 11, 60); }

@@ -30,14 +30,12 @@ bool ExitScreenShown(HarnessClient& game);
 
 // From the start to the countdown of the first level.
 void StartLevel(HarnessClient& game);
-// Lays pieces at the well's opening until the water can flow into one,
-// which gives a score above 0.
-void LayPipeAtTheWell(HarnessClient& game);
 // Lays one pipe on the bottom row, where no well ever stands, so that the
 // water never reaches it.
 void LayDryPipe(HarnessClient& game);
 // From the countdown of the first level to the end of a lost game with a
-// score above 0: to the initials entry, once it takes keys, or to the
+// score above 0 (pieces laid at the well's opening until the water can
+// flow into one): to the initials entry, once it takes keys, or to the
 // score board when the score does not qualify.
 void LoseWithAScore(HarnessClient& game);
 // From the initials entry (when it comes) or the score board to the end of
