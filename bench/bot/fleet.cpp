@@ -58,14 +58,15 @@ class Fleet {
     if (!options_.progress) return;
     std::fprintf(stderr, "game %zu (clock %s, game %d): level %d, score %lld, %lld s virtual, %ld kB%s%s\n",
                  result_.games.size(), game.clock.c_str(), game.gameInProcess, game.finalLevel, game.finalScore,
-                 game.virtualMs / 1000, game.residentKb, game.failure.empty() ? "" : ", FAILED: ",
-                 game.failure.c_str());
+                 game.virtualMs / 1000, game.residentKb,
+                 game.failure.empty() ? "" : ", FAILED: ", game.failure.c_str());
     for (const LevelOutcome& level : game.levels)
-      std::fprintf(stderr,
-                   "  level %d%s%s%s: score %lld to %lld (needed %lld), way worth %.0f, %d pieces, %d parked, %d new ways\n",
-                   level.facts.level, level.facts.bonusRound ? " (bonus round)" : "", level.facts.sinkLevel ? " (sink)" : "",
-                   level.shiftingWalls ? " (shifting walls)" : "", level.scoreAtStart, level.facts.scoreAtEnd,
-                   level.facts.scoreNeeded, level.plannedPoints, level.placements, level.parked, level.replans);
+      std::fprintf(
+          stderr,
+          "  level %d%s%s%s: score %lld to %lld (needed %lld), way worth %.0f, %d pieces, %d parked, %d new ways\n",
+          level.facts.level, level.facts.bonusRound ? " (bonus round)" : "", level.facts.sinkLevel ? " (sink)" : "",
+          level.shiftingWalls ? " (shifting walls)" : "", level.scoreAtStart, level.facts.scoreAtEnd,
+          level.facts.scoreNeeded, level.plannedPoints, level.placements, level.parked, level.replans);
   }
 
   void KeepProcess(const ProcessRecord& process) {

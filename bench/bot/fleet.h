@@ -20,12 +20,12 @@ struct FleetOptions {
   int lastLevel = 130;
   long long gameCapMs = 2LL * 3600 * 1000;  // the longest a game may last, in virtual time
   long rssGrowthKb = 4096;                  // the most a process may grow over its games
-  std::string binary;        // the kelvarin executable
-  std::string resourceDir;   // where its five resource files are
-  std::string tempRoot;      // where the game folders are made
+  std::string binary;                       // the kelvarin executable
+  std::string resourceDir;                  // where its five resource files are
+  std::string tempRoot;                     // where the game folders are made
   std::string scoreKey;
-  bool progress = false;     // a line on stderr for each game
-  bool trace = false;        // every move of the bot on stderr
+  bool progress = false;  // a line on stderr for each game
+  bool trace = false;     // every move of the bot on stderr
 };
 
 struct ProcessRecord {

@@ -6,8 +6,8 @@ namespace {
 
 constexpr int LookEveryMs = 200;  // between looks while the game shows its messages
 constexpr int AnswerWaitMs = 100;
-constexpr int AnswerRetries = 10;   // looks before an answer is given again
-constexpr int AnswerGiveUp = 100;   // looks before the screen counts as stuck
+constexpr int AnswerRetries = 10;  // looks before an answer is given again
+constexpr int AnswerGiveUp = 100;  // looks before the screen counts as stuck
 
 }  // namespace
 
@@ -61,8 +61,8 @@ void GamePlayer::BeginLevel(GameRecord& record) {
   if (record.levels.size() < 2) return;
   const LevelOutcome& level = record.levels.back();
   const AfterLevel expected = ExpectedAfter(record.levels[record.levels.size() - 2].facts);
-  const std::string problem = CheckNextLevel(expected, level.scoreAtStart, level.facts.level, level.facts.bonusRound,
-                                             level.facts.nextBonusAt);
+  const std::string problem =
+      CheckNextLevel(expected, level.scoreAtStart, level.facts.level, level.facts.bonusRound, level.facts.nextBonusAt);
   if (!problem.empty()) throw InvariantBroken(problem);
 }
 
@@ -78,7 +78,8 @@ void GamePlayer::NoteFinalScore(GameRecord& record) {
     throw InvariantBroken("the game ended on level " + std::to_string(record.finalLevel) + " after playing level " +
                           std::to_string(last.level));
   const AfterLevel expected = ExpectedAfter(last);
-  if (expected.goesOn) throw InvariantBroken("the game ended where the rules go on to level " + std::to_string(expected.level));
+  if (expected.goesOn)
+    throw InvariantBroken("the game ended where the rules go on to level " + std::to_string(expected.level));
   if (record.finalScore != expected.score)
     throw InvariantBroken("the final score is " + std::to_string(record.finalScore) + " where the rules give " +
                           std::to_string(expected.score));
@@ -94,8 +95,10 @@ void GamePlayer::CheckScoreFile(const GameRecord& record) const {
 void GamePlayer::Answer(Screen screen, const std::string& key) {
   for (int look = 0; look < AnswerGiveUp; ++look) {
     if (look % AnswerRetries == 0) {
-      if (key.empty()) session_.PressLeft();
-      else session_.Key(key);
+      if (key.empty())
+        session_.PressLeft();
+      else
+        session_.Key(key);
     }
     session_.Run(AnswerWaitMs);
     if (ReadScreen(session_.Look()) != screen) return;

@@ -21,7 +21,7 @@ struct GameRecord {
   long long virtualMs = 0;
   long residentAtStartKb = -1;  // of the game process, at the game's first level
   long residentKb = -1;         // and after the game
-  std::string failure;   // what went wrong; empty when every check held
+  std::string failure;          // what went wrong; empty when every check held
 };
 
 // The initials the bot types at the top-ten question.

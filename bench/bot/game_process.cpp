@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
+constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT",
+                                                      "KELVARI2.JFT"};
 
 constexpr const char* DumpName = ".bot-page.dump";
 
@@ -50,8 +50,7 @@ std::string GameFolder::ReadFile(const std::string& name) const {
   return content.str();
 }
 
-GameProcess::GameProcess(const GameStart& start)
-    : folder_(start.folder), replyTimeout_(start.replyTimeout) {
+GameProcess::GameProcess(const GameStart& start) : folder_(start.folder), replyTimeout_(start.replyTimeout) {
   // Sockets rather than pipes, so that writing to a game that has died
   // gives an error instead of SIGPIPE.
   int commands[2];
@@ -64,8 +63,7 @@ GameProcess::GameProcess(const GameStart& start)
     if (chdir(start.folder.c_str()) != 0) _exit(126);
     dup2(commands[1], STDIN_FILENO);
     dup2(replies[1], STDOUT_FILENO);
-    execl(start.binary.c_str(), "kelvarin", "--headless", "--clock", start.clock.c_str(),
-          static_cast<char*>(nullptr));
+    execl(start.binary.c_str(), "kelvarin", "--headless", "--clock", start.clock.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(commands[1]);

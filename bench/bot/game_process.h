@@ -32,9 +32,9 @@ class GameFolder {
 };
 
 struct GameStart {
-  std::string binary;       // the kelvarin executable
-  std::string folder;       // its current directory
-  std::string clock;        // --clock HH:MM:SS
+  std::string binary;  // the kelvarin executable
+  std::string folder;  // its current directory
+  std::string clock;   // --clock HH:MM:SS
   std::chrono::milliseconds replyTimeout{60000};
 };
 

@@ -7,11 +7,11 @@ namespace kelvarin::bot {
 
 namespace {
 
-constexpr int DryPipeCost = 20;         // taken off for each pipe no water reached
+constexpr int DryPipeCost = 20;           // taken off for each pipe no water reached
 constexpr double BonusRoundPoints = 400;  // what the bot lays for in a bonus round
-constexpr double TargetFactor = 1.2;    // planned over what the level asks for
+constexpr double TargetFactor = 1.2;      // planned over what the level asks for
 constexpr double TargetMargin = 60;
-constexpr double DoneMargin = 15;       // over the score needed before the way is called done
+constexpr double DoneMargin = 15;  // over the score needed before the way is called done
 // A placement over a dry pipe dissolves it for twenty ticks, in which the
 // water moves forty pixels: it needs this many laid cells ahead of the water.
 constexpr int OverwriteLead = 3;
@@ -36,46 +36,49 @@ LevelOutcome LevelPlayer::Play() {
   if (outcome_.facts.level >= lastLevel_ && !outcome_.facts.bonusRound) {
     outcome_.gaveUp = true;
     FinishLevel();
-    NoteLevelEnd();
-    return outcome_;
-  }
-  UpdatePlanBoard();
-  PlanFromWell();
-  session_.Note("level %d: well (%d,%d) facing %d, sink (%d,%d), way of %zu cells worth %.0f, %d pieces%s",
-                outcome_.facts.level, start_.well.c, start_.well.r, start_.wellFacing, plan_.sink.c, plan_.sink.r,
-                route_.steps.size(),
-                route_.points, route_.pieces, route_.endsInSink ? ", into the sink" : "");
-  for (;;) {
-    state_ = session_.State();
-    if (LevelOver()) break;
-    page_ = session_.Look();
+  } else {
     UpdatePlanBoard();
-    const bool holding = session_.Value(state_, "holding") == 1;
-    if (!holding) {
-      if (PickSlotEmpty(page_)) {
-        session_.Run(20);
-        continue;
-      }
-      held_ = ReadPickSlot(page_);
-      outcome_.queueDirectional = outcome_.queueDirectional || held_.oneWay != OneWay::Both;
+    PlanFromWell();
+    session_.Note("level %d: well (%d,%d) facing %d, way of %zu cells worth %.0f, %d pieces%s", outcome_.facts.level,
+                  start_.well.c, start_.well.r, start_.wellFacing, route_.steps.size(), route_.points, route_.pieces,
+                  route_.endsInSink ? ", into the sink" : "");
+    while (Turn()) {
     }
-    const Progress progress = Measure(page_);
-    if (!holding && Done(progress)) {
-      session_.Note("done: gap %d of %zu, worth %.0f, dry %d", progress.gap, route_.steps.size(),
-                    PrefixPoints(progress.gap), DryPenalty(progress.gap));
-      FinishLevel();
-      break;
-    }
-    Target target;
-    if (!Decide(progress, target)) {
-      session_.Run(50);
-      continue;
-    }
-    if (!holding && !TakeUp()) continue;
-    PutDown(target);
   }
   NoteLevelEnd();
   return outcome_;
+}
+
+// One look at the board and, when there is a piece to lay, one placement;
+// false once the level is over.
+bool LevelPlayer::Turn() {
+  state_ = session_.State();
+  if (LevelOver()) return false;
+  page_ = session_.Look();
+  UpdatePlanBoard();
+  const bool holding = session_.Value(state_, "holding") == 1;
+  if (!holding && PickSlotEmpty(page_)) {
+    session_.Run(20);
+    return true;
+  }
+  if (!holding) {
+    held_ = ReadPickSlot(page_);
+    outcome_.queueDirectional = outcome_.queueDirectional || held_.oneWay != OneWay::Both;
+  }
+  const Progress progress = Measure(page_);
+  if (!holding && Done(progress)) {
+    session_.Note("done: gap %d of %zu, worth %.0f, dry %d", progress.gap, route_.steps.size(),
+                  PrefixPoints(progress.gap), DryPenalty(progress.gap));
+    FinishLevel();
+    return false;
+  }
+  Target target;
+  if (!Decide(progress, target)) {
+    session_.Run(50);
+    return true;
+  }
+  if (holding || TakeUp()) PutDown(target);
+  return true;
 }
 
 // The level asks for what the rules say, and its countdown has just begun
@@ -106,19 +109,28 @@ void LevelPlayer::ReadStart() {
   outcome_.facts.nextBonusAt = session_.Value(state_, "nextBonusAt");
   CheckStart();
   plan_.sinkLevel = outcome_.facts.sinkLevel;
+  std::array<bool, 2> holeSeen{};
+  bool sinkSeen = false;
   ForEachCell([&](Cell cell) {
     const CellView& view = start_[cell];
     if (view.kind == CellKind::Hole) {
       plan_.holes[static_cast<std::size_t>(view.hole - 1)] = cell;
-      outcome_.holes = true;
+      holeSeen[static_cast<std::size_t>(view.hole - 1)] = true;
     }
-    if (view.kind == CellKind::Sink) plan_.sink = cell;
+    if (view.kind == CellKind::Sink) {
+      plan_.sink = cell;
+      sinkSeen = true;
+    }
     if (view.kind == CellKind::FixedPipe) outcome_.fixedPipes = true;
+    if (view.kind == CellKind::Blocked && page_.Corner(cell) == Black) outcome_.bigObjects = true;
     if (view.kind != CellKind::Piece) return;
     placed_[static_cast<std::size_t>(Index(cell))] = view.shape;
     outcome_.boardDirectional = outcome_.boardDirectional || view.shape.oneWay != OneWay::Both;
   });
+  outcome_.holes = holeSeen[0] || holeSeen[1];
+  if (holeSeen[0] != holeSeen[1]) throw InvariantBroken("one hole without the other");
   plan_.hasHoles = outcome_.holes;
+  if (plan_.sinkLevel && !sinkSeen) throw InvariantBroken("a sink level without a sink on the board");
 }
 
 // The board now: the level's objects as they were at its start, and for
@@ -205,8 +217,9 @@ bool LevelPlayer::Done(const Progress& progress) {
   const int n = static_cast<int>(route_.steps.size());
   if (outcome_.facts.sinkLevel) return progress.gap == n && route_.endsInSink;
   const double earned = PrefixPoints(progress.gap) - DryPenalty(progress.gap);
-  const double wanted = outcome_.facts.bonusRound ? BonusRoundPoints
-                                            : static_cast<double>(outcome_.facts.scoreNeeded - outcome_.scoreAtStart) + DoneMargin;
+  const double wanted = outcome_.facts.bonusRound
+                            ? BonusRoundPoints
+                            : static_cast<double>(outcome_.facts.scoreNeeded - outcome_.scoreAtStart) + DoneMargin;
   if (earned >= wanted) return true;
   return progress.gap == n && !Extend(wanted - earned + DoneMargin);
 }
@@ -288,7 +301,8 @@ bool LevelPlayer::NewWayAtGap(const Progress& progress, Target& target) {
     for (std::size_t i = gap; i < route_.steps.size(); ++i) {
       const Step& step = route_.steps[i];
       const bool laidThere = DryPiece(step.cell);
-      const bool kept = std::any_of(rest.steps.begin(), rest.steps.end(), [&](const Step& s) { return s.cell == step.cell; });
+      const bool kept =
+          std::any_of(rest.steps.begin(), rest.steps.end(), [&](const Step& s) { return s.cell == step.cell; });
       if (!laidThere) oldRest.steps.push_back(step);
       orphans += laidThere && !kept;
     }
@@ -361,13 +375,13 @@ bool LevelPlayer::WaitFor(const char* field, long long value, int stepMs, int ma
 }
 
 bool LevelPlayer::TakeUp() {
-  session_.PressLeft();
+  session_.Click(PickSlotX + 32, PickSlotY + 9);  // inside the part of the slot the cursor is held to
   return WaitFor("holding", 1, 20, 2000);
 }
 
 bool LevelPlayer::PutDown(const Target& target) {
-  session_.Note("piece %x to (%d,%d)%s%s", held_.open, target.cell.c, target.cell.r, target.onRoute ? " on the way" : "",
-                target.overDryPipe ? " over a dry pipe" : "");
+  session_.Note("piece %x to (%d,%d)%s%s", held_.open, target.cell.c, target.cell.r,
+                target.onRoute ? " on the way" : "", target.overDryPipe ? " over a dry pipe" : "");
   session_.Click(CentreX(target.cell), CentreY(target.cell));
   const bool placed = target.overDryPipe ? WaitFor("holding", 0, 100, 3000) : WaitFor("holding", 0, 20, 400);
   if (!placed) return false;
@@ -401,10 +415,12 @@ void LevelPlayer::NoteLevelEnd() {
   outcome_.facts.scoreAtEnd = session_.Value(state_, "score");
   const Progress progress = Measure(board);
   outcome_.plannedPoints = PrefixPoints(progress.gap);
-  if (outcome_.facts.sinkLevel) outcome_.facts.sinkReached = board.At(ColX(plan_.sink.c) + 18, RowY(plan_.sink.r) + 25) == Water;
+  if (outcome_.facts.sinkLevel)
+    outcome_.facts.sinkReached = board.At(ColX(plan_.sink.c) + 18, RowY(plan_.sink.r) + 25) == Water;
   if (outcome_.holes) outcome_.holeUsed = CellWet(board, plan_.holes[0]) || CellWet(board, plan_.holes[1]);
   outcome_.facts.loops = static_cast<int>(session_.Value(state_, "loops"));
-  ForEachCell([&](Cell cell) { outcome_.facts.dryPipes += board.Corner(cell) == PieceCorner && !PipeWasUsed(board, cell); });
+  ForEachCell(
+      [&](Cell cell) { outcome_.facts.dryPipes += board.Corner(cell) == PieceCorner && !PipeWasUsed(board, cell); });
   session_.Note("level over: score %lld, gap %d of %zu, water to step %d", outcome_.facts.scoreAtEnd, progress.gap,
                 route_.steps.size(), progress.wet);
 }

@@ -23,8 +23,9 @@ struct LevelOutcome {
   bool boardDirectional = false;  // directional pipes put on the board by the level
   bool queueDirectional = false;  // directional pipes that came from the queue
   bool fixedPipes = false;        // tubs and bonus pipes
-  bool gaveUp = false;            // the bot laid nothing, to end the game
-  double plannedPoints = 0;       // what the way laid was worth, by the bot's reckoning
+  bool bigObjects = false;
+  bool gaveUp = false;       // the bot laid nothing, to end the game
+  double plannedPoints = 0;  // what the way laid was worth, by the bot's reckoning
   int placements = 0;
   int parked = 0;
   int replans = 0;
@@ -46,8 +47,8 @@ class LevelPlayer {
     bool onRoute = false;
   };
   struct Progress {
-    int gap = 0;  // the first step without its piece
-    int wet = -1; // the last step the water has reached
+    int gap = 0;   // the first step without its piece
+    int wet = -1;  // the last step the water has reached
   };
 
   Session& session_;
@@ -63,6 +64,7 @@ class LevelPlayer {
   Shape held_;
   LevelOutcome outcome_;
 
+  bool Turn();
   void ReadStart();
   void CheckStart() const;
   void UpdatePlanBoard();

@@ -37,12 +37,18 @@ bool TakeOption(FleetOptions& options, const std::string& name, const char* text
     return options.firstClock >= 0;
   }
   if (!Number(text, value) || value == 0) return false;
-  if (name == "--games") options.games = static_cast<int>(value);
-  else if (name == "--jobs") options.jobs = static_cast<int>(value);
-  else if (name == "--games-per-process") options.gamesPerProcess = static_cast<int>(value);
-  else if (name == "--cap-minutes") options.gameCapMs = value * 60 * 1000;
-  else if (name == "--last-level") options.lastLevel = static_cast<int>(value);
-  else return false;
+  if (name == "--games")
+    options.games = static_cast<int>(value);
+  else if (name == "--jobs")
+    options.jobs = static_cast<int>(value);
+  else if (name == "--games-per-process")
+    options.gamesPerProcess = static_cast<int>(value);
+  else if (name == "--cap-minutes")
+    options.gameCapMs = value * 60 * 1000;
+  else if (name == "--last-level")
+    options.lastLevel = static_cast<int>(value);
+  else
+    return false;
   return true;
 }
 

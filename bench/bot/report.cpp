@@ -23,6 +23,7 @@ void TallyLevel(Totals& totals, const LevelOutcome& level, bool passed) {
   totals.boardDirectionalLevels += level.boardDirectional;
   totals.queueDirectionalLevels += level.queueDirectional;
   totals.fixedPipeLevels += level.fixedPipes;
+  totals.bigObjectLevels += level.bigObjects;
 }
 
 void TallyGame(Totals& totals, const GameRecord& game) {
@@ -97,8 +98,8 @@ std::string Report(const FleetResult& result, const FleetOptions& options) {
   out << "invariant failures: " << t.failedGames << " games";
   const std::string failures = Failures(result);
   out << (failures.empty() ? "\n" : ":\n" + failures);
-  out << "levels: " << t.levelsPlayed << " played, " << t.levelsPassed << " passed, max level " << t.maxLevel
-      << ", " << meanLevel << " a game\n";
+  out << "levels: " << t.levelsPlayed << " played, " << t.levelsPassed << " passed, max level " << t.maxLevel << ", "
+      << meanLevel << " a game\n";
   out << "games by the level they ended on:" << Histogram(t) << "\n";
   out << "games ended on purpose at level " << options.lastLevel << ": " << t.endedOnPurpose << "\n";
   out << "bonus rounds: " << t.bonusRounds << "\n";
@@ -108,9 +109,9 @@ std::string Report(const FleetResult& result, const FleetOptions& options) {
       << " failed, water into the sink in " << t.sinksReached << "\n";
   out << "directional pipes: on the board in " << t.boardDirectionalLevels << " levels, from the queue in "
       << t.queueDirectionalLevels << "\n";
-  out << "tubs or bonus pipes: " << t.fixedPipeLevels << " levels\n";
-  out << "virtual time: " << Duration(t.virtualMs) << " in all, longest game " << Duration(t.longestGameMs)
-      << " (cap " << Duration(options.gameCapMs) << ")\n";
+  out << "tubs or bonus pipes: " << t.fixedPipeLevels << " levels; big objects: " << t.bigObjectLevels << " levels\n";
+  out << "virtual time: " << Duration(t.virtualMs) << " in all, longest game " << Duration(t.longestGameMs) << " (cap "
+      << Duration(options.gameCapMs) << ")\n";
   out << "real time: " << static_cast<long long>(result.realSeconds) << " s\n";
   out << "memory (VmRSS of the game processes): first " << t.rssFirst << " kB, last " << t.rssLast << " kB, max "
       << t.rssMax << " kB, most growth in one process " << t.rssGrowthMax << " kB\n";

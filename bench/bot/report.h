@@ -20,7 +20,7 @@ struct Totals {
   int shiftingWallLevels = 0, shiftingWallLevelsPassed = 0;
   int sinkLevels = 0, sinksPassed = 0, sinksFailed = 0, sinksReached = 0;
   int boardDirectionalLevels = 0, queueDirectionalLevels = 0;
-  int fixedPipeLevels = 0;
+  int fixedPipeLevels = 0, bigObjectLevels = 0;
   long long virtualMs = 0, longestGameMs = 0;
   long rssFirst = -1, rssLast = -1, rssMax = -1, rssGrowthMax = 0;
   std::vector<int> gamesEndingOn;  // by final level

@@ -108,7 +108,8 @@ class RouteSearch {
     std::uniform_real_distribution<double> jitter(0, 1.5);
     if (!Free(next)) return 100;  // a way's end: tried last
     const CellView& view = board_[next];
-    const double bonus = view.kind == CellKind::Hole ? 3 : (view.shape.horizontalMarkers + view.shape.verticalMarkers) / 50.0;
+    const double bonus =
+        view.kind == CellKind::Hole ? 3 : (view.shape.horizontalMarkers + view.shape.verticalMarkers) / 50.0;
     return Onward(next) + jitter(random_) - bonus;
   }
 
@@ -162,7 +163,7 @@ class RouteSearch {
   // (holes taken as a way to either hole).
   bool SinkInReach(Cell from) const {
     const Cell below = Beside(board_.sink, Down);
-    std::array<bool, Columns * Rows> seen = used_;
+    std::array<bool, Columns* Rows> seen = used_;
     std::vector<Cell> open = {from};
     while (!open.empty()) {
       const Cell cell = open.back();
@@ -186,11 +187,15 @@ class RouteSearch {
     if (BestReachedWith(path_.Draws())) return;
     if (board_.sinkLevel && !SinkInReach(cell)) return;
     switch (board_[cell].kind) {
-      case CellKind::Empty: return ThroughEmpty(cell, moving);
+      case CellKind::Empty:
+        return ThroughEmpty(cell, moving);
       case CellKind::Piece:
-      case CellKind::FixedPipe: return ThroughPipe(cell, moving);
-      case CellKind::Hole: return ThroughHole(cell, moving);
-      default: return;
+      case CellKind::FixedPipe:
+        return ThroughPipe(cell, moving);
+      case CellKind::Hole:
+        return ThroughHole(cell, moving);
+      default:
+        return;
     }
   }
 };
@@ -199,12 +204,18 @@ class RouteSearch {
 
 int Join(Side entry, Side exit) {
   switch (Bit(entry) | Bit(exit)) {
-    case Bit(Up) | Bit(Down): return 0;
-    case Bit(Left) | Bit(Right): return 1;
-    case Bit(Up) | Bit(Right): return 2;
-    case Bit(Right) | Bit(Down): return 3;
-    case Bit(Down) | Bit(Left): return 4;
-    default: return 5;
+    case Bit(Up) | Bit(Down):
+      return 0;
+    case Bit(Left) | Bit(Right):
+      return 1;
+    case Bit(Up) | Bit(Right):
+      return 2;
+    case Bit(Right) | Bit(Down):
+      return 3;
+    case Bit(Down) | Bit(Left):
+      return 4;
+    default:
+      return 5;
   }
 }
 

@@ -27,8 +27,8 @@ struct PlanBoard {
 // out of the other hole.
 struct Step {
   Cell cell;
-  Side entry = Left;  // the side the water comes in by
-  Side exit = Right;  // the side it leaves by
+  Side entry = Left;        // the side the water comes in by
+  Side exit = Right;        // the side it leaves by
   bool needsPiece = false;  // an empty cell, to be filled from the queue
   double points = 0;
   Cell next;  // the cell the water goes on into
@@ -43,7 +43,7 @@ struct Route {
   std::vector<Step> steps;
   bool endsInSink = false;
   double points = 0;
-  int pieces = 0;  // steps that need a piece
+  int pieces = 0;                       // steps that need a piece
   std::array<int, JoinCount> demand{};  // of those, how many of each join
   // About how many pieces the queue must give before every step has its
   // piece, out of order as they come: each kind of piece comes at its own
@@ -55,12 +55,12 @@ struct Route {
 void Recount(Route& route);
 
 struct PlanRequest {
-  Cell from;               // the first cell of the way
-  Side moving = Right;     // the way the water moves into it
-  std::vector<Cell> taken; // cells the way must not use again
-  double target = 0;       // points wanted from this way
-  int budget = 3000;       // cells tried in one search
-  int searches = 4;        // searches, each with its own random order
+  Cell from;                // the first cell of the way
+  Side moving = Right;      // the way the water moves into it
+  std::vector<Cell> taken;  // cells the way must not use again
+  double target = 0;        // points wanted from this way
+  int budget = 3000;        // cells tried in one search
+  int searches = 4;         // searches, each with its own random order
 };
 
 Route PlanRoute(const PlanBoard& board, const PlanRequest& request, std::mt19937& random);

@@ -64,7 +64,8 @@ std::string CheckNextLevel(const AfterLevel& expected, long long score, int leve
   if (score != expected.score) return Mismatch("the score after the level end", expected.score, score);
   if (bonusRound != expected.bonusRound) return Mismatch("the bonus round", expected.bonusRound, bonusRound);
   if (level != expected.level) return Mismatch("the level", expected.level, level);
-  if (nextBonusAt != expected.nextBonusAt) return Mismatch("the next bonus round's score", expected.nextBonusAt, nextBonusAt);
+  if (nextBonusAt != expected.nextBonusAt)
+    return Mismatch("the next bonus round's score", expected.nextBonusAt, nextBonusAt);
   return "";
 }
 

@@ -25,7 +25,7 @@ struct AfterLevel {
   long long score = 0;  // once the level end has paid and taken off
   bool goesOn = false;  // a next level or bonus round, not the end of the game
   bool bonusRound = false;
-  int level = 0;        // of the next level or bonus round
+  int level = 0;  // of the next level or bonus round
   long long nextBonusAt = 0;
 };
 

@@ -35,7 +35,8 @@ bool NumberText(const std::string& text) {
 bool NameText(const std::string& name) {
   if (name == "___" || name == "???") return true;
   if (name.empty() || name.size() > 3) return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char ch) { return ch >= 48 && ch <= 122 && !std::islower(ch); });
+  return std::all_of(name.begin(), name.end(),
+                     [](unsigned char ch) { return ch >= 48 && ch <= 122 && !std::islower(ch); });
 }
 
 bool DateText(const std::string& date) {
@@ -94,7 +95,8 @@ std::string CheckGameEntered(const ScoreTable& before, const ScoreTable& after, 
   if (!after.problem.empty()) return "score file: " + after.problem;
   if (!before.problem.empty()) return "";  // nothing to compare with
   const bool qualifies = score != 0 && score >= before.records.back().points;
-  if (!qualifies) return after.records == before.records ? "" : "the score file changed for a score that did not qualify";
+  if (!qualifies)
+    return after.records == before.records ? "" : "the score file changed for a score that did not qualify";
   const ScoreRecord entry{name, " " + std::to_string(score), " " + std::to_string(level), "", score};
   const bool entered = std::any_of(after.records.begin(), after.records.end(), [&](const ScoreRecord& record) {
     return record.name == entry.name && record.score == entry.score && record.level == entry.level;

@@ -1,11 +1,11 @@
 // The planner's ways, on boards drawn by hand: every way must be one the
 // water can really run, cell to cell.
+#include "route.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
-
-#include "route.h"
 
 namespace kelvarin::bot {
 namespace {
@@ -44,7 +44,8 @@ void ExpectRunnable(const PlanBoard& board, const Route& route, Cell from, Side 
   for (const Step& step : route.steps) {
     EXPECT_TRUE(OnBoard(step.cell));
     EXPECT_NE(step.entry, step.exit);
-    const long uses = std::count_if(route.steps.begin(), route.steps.end(), [&](const Step& s) { return s.cell == step.cell; });
+    const long uses =
+        std::count_if(route.steps.begin(), route.steps.end(), [&](const Step& s) { return s.cell == step.cell; });
     EXPECT_EQ(uses, 1) << "cell (" << step.cell.c << "," << step.cell.r << ") used twice";
     EXPECT_EQ(step.needsPiece, board[step.cell].kind == CellKind::Empty);
   }

@@ -1,11 +1,11 @@
 // The score file check: it must take every file the game writes and catch
 // what breaks the format or the order.
+#include "score_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "score_table.h"
 
 namespace kelvarin::bot {
 namespace {
@@ -37,7 +37,8 @@ std::vector<Row> WithEntry(std::vector<Row> rows, std::size_t at, const Row& ent
 
 TEST(ScoreTableTest, ScramblingTwiceGivesTheTextBack) {
   EXPECT_EQ(Unscramble(Unscramble("BOT 1250", Key), Key), "BOT 1250");
-  for (unsigned char byte : Unscramble("ABC", Key)) EXPECT_GE(byte, 128) << "every scrambled letter has its top bit set";
+  for (unsigned char byte : Unscramble("ABC", Key))
+    EXPECT_GE(byte, 128) << "every scrambled letter has its top bit set";
 }
 
 TEST(ScoreTableTest, DefaultTableReads) {
@@ -49,8 +50,7 @@ TEST(ScoreTableTest, DefaultTableReads) {
 }
 
 TEST(ScoreTableTest, RewrittenTableWithAnEntryReads) {
-  const ScoreTable table =
-      ReadScoreTable(File(WithEntry(Defaults(), 0, {"BOT", " 1250", " 7", "01-01-2000"})), Key);
+  const ScoreTable table = ReadScoreTable(File(WithEntry(Defaults(), 0, {"BOT", " 1250", " 7", "01-01-2000"})), Key);
   ASSERT_EQ(table.problem, "");
   EXPECT_EQ(table.records[0].name, "BOT");
   EXPECT_EQ(table.records[0].points, 1250);
