@@ -111,17 +111,14 @@ int ReadIntoStore(FontFile& font, FontStore& store, int first) {
 }
 
 // After the read: a signature word (header word 2) other than 255 or 254 is
-// code 4 whatever the read gave; a file that does not end on a whole slot
-// (a header at least) is a short read.
-int CheckFont(const FontStore& store, int base, int size, int readError) {
+// code 4 whatever the read gave.
+int CheckFont(const FontStore& store, int base, int readError) {
   const long signatureElement = base + 3L;
   const int signature = signatureElement < static_cast<long>(store.size())
                             ? store[static_cast<std::size_t>(signatureElement)]
                             : 0;
   if (signature != 255 && signature != 254) return BadSignature;
-  if (readError != 0) return readError;
-  if (size < SlotBytes || size % SlotBytes != 0) return ShortRead;
-  return 0;
+  return readError;
 }
 
 void LoadIntoEmptyStore(FontStore& store, FontFile& font, int& fontNumber, int& error) {
@@ -134,8 +131,7 @@ void LoadIntoEmptyStore(FontStore& store, FontFile& font, int& fontNumber, int& 
   store[1] = 1;
   store[2] = FirstBase;
   store[3] = static_cast<std::int16_t>(FirstBase + font.size / 2);
-  const int size = font.size;
-  error = CheckFont(store, FirstBase, size, ReadIntoStore(font, store, FirstBase + 1));
+  error = CheckFont(store, FirstBase, ReadIntoStore(font, store, FirstBase + 1));
   if (error == 0) fontNumber = 2;
 }
 
@@ -151,8 +147,7 @@ void LoadIntoFilledStore(FontStore& store, FontFile& font, int& fontNumber, int&
   fontNumber = k;
   const int base = store[static_cast<std::size_t>(k)];
   store[static_cast<std::size_t>(k + 1)] = static_cast<std::int16_t>(base + font.size / 2);
-  const int size = font.size;
-  error = CheckFont(store, base, size, ReadIntoStore(font, store, base + 1));
+  error = CheckFont(store, base, ReadIntoStore(font, store, base + 1));
   if (error == 0) store[1] = static_cast<std::int16_t>(k - 1);
 }
 

@@ -276,7 +276,9 @@ struct ShortCase {
 
 class ShortFileTest : public FontFolder, public ::testing::WithParamInterface<ShortCase> {};
 
-TEST_P(ShortFileTest, IsAnErrorCodeInsideTheStore) {
+// A cut file is read whole, as far as it goes: its signature decides, and
+// nothing lands outside the store.
+TEST_P(ShortFileTest, LoadsWhatItHoldsInsideTheStore) {
   WriteBytes("CUT.JFT", FontPrefix(GetParam().size));
   WriteFont("GOOD.JFT", TinyFont());
   FontStore empty = EmptyFontStore();
@@ -298,11 +300,11 @@ TEST_P(ShortFileTest, IsAnErrorCodeInsideTheStore) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, ShortFileTest,
     ::testing::Values(ShortCase{"Empty", 0, 4}, ShortCase{"OneByte", 1, 4},
-                      ShortCase{"SignatureLowByteOnly", 5, -1},  // word 2 reads 255
-                      ShortCase{"SignatureOnly", 6, -1}, ShortCase{"UnderOneSlot", 33, -1},
-                      ShortCase{"HeaderOnly", 34, 0}, ShortCase{"OddByteMore", 35, -1},
-                      ShortCase{"CutInAGlyph", 2000, -1}, ShortCase{"OneByteShort", 3297, -1},
-                      ShortCase{"OneByteLong", 3299, -1}, ShortCase{"Whole", 3298, 0}),
+                      ShortCase{"SignatureLowByteOnly", 5, 0},  // word 2 reads 255
+                      ShortCase{"SignatureOnly", 6, 0}, ShortCase{"UnderOneSlot", 33, 0},
+                      ShortCase{"HeaderOnly", 34, 0}, ShortCase{"OddByteMore", 35, 0},
+                      ShortCase{"CutInAGlyph", 2000, 0}, ShortCase{"OneByteShort", 3297, 0},
+                      ShortCase{"OneByteLong", 3299, 0}, ShortCase{"Whole", 3298, 0}),
     [](const ::testing::TestParamInfo<ShortCase>& c) { return c.param.what; });
 
 TEST_F(GetFontTest, OddLastByteFillsTheLowByteOfItsWord) {
