@@ -167,6 +167,10 @@ WindowGame::WindowGame(const std::string& display,
   dup2(output, STDOUT_FILENO);
   dup2(output, STDERR_FILENO);
   setenv("DISPLAY", display_.c_str(), 1);
+  // A sanitizer build's leak check would fail the run for what the D-Bus
+  // and GL libraries behind SDL keep until exit, allocated where no stack
+  // can name them.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
   if (chdir(folder_.c_str()) == 0)
     execl(KELVARIN_BINARY, KELVARIN_BINARY, static_cast<char*>(nullptr));
   _exit(127);
