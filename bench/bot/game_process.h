@@ -55,7 +55,6 @@ class GameProcess {
   std::map<std::string, long long> State();
   // A page as 640 x 350 attributes, through `dump` into the game's folder.
   std::vector<unsigned char> Dump(int page = 0);
-  int Pid() const { return pid_; }
   bool Ended() const { return exitCode_ >= 0; }
   int ExitCode() const { return exitCode_; }
   long long VirtualMs() const { return virtualMs_; }

@@ -39,6 +39,7 @@ LevelOutcome LevelPlayer::Play() {
   } else {
     UpdatePlanBoard();
     PlanFromWell();
+    outcome_.sinkOutOfReach = outcome_.facts.sinkLevel && !route_.endsInSink;
     session_.Note("level %d: well (%d,%d) facing %d, way of %zu cells worth %.0f, %d pieces%s", outcome_.facts.level,
                   start_.well.c, start_.well.r, start_.wellFacing, route_.steps.size(), route_.points, route_.pieces,
                   route_.endsInSink ? ", into the sink" : "");
@@ -213,13 +214,28 @@ int LevelPlayer::DryPenalty(int gap) const {
   return dry * DryPipeCost;
 }
 
+// The points the way must bring before it is done.
+double LevelPlayer::Needed() const {
+  if (outcome_.facts.bonusRound) return BonusRoundPoints;
+  return static_cast<double>(outcome_.facts.scoreNeeded - outcome_.scoreAtStart) + DoneMargin;
+}
+
+// What the whole way would bring once laid, less the pipes off it.
+double LevelPlayer::Value(const Route& route) const {
+  if (outcome_.facts.bonusRound) return route.points;
+  int off = 0;
+  ForEachCell([&](Cell cell) {
+    if (page_.Corner(cell) != PieceCorner) return;
+    off += std::none_of(route.steps.begin(), route.steps.end(), [&](const Step& step) { return step.cell == cell; });
+  });
+  return route.points - DryPipeCost * off;
+}
+
 bool LevelPlayer::Done(const Progress& progress) {
   const int n = static_cast<int>(route_.steps.size());
   if (outcome_.facts.sinkLevel) return progress.gap == n && route_.endsInSink;
   const double earned = PrefixPoints(progress.gap) - DryPenalty(progress.gap);
-  const double wanted = outcome_.facts.bonusRound
-                            ? BonusRoundPoints
-                            : static_cast<double>(outcome_.facts.scoreNeeded - outcome_.scoreAtStart) + DoneMargin;
+  const double wanted = Needed();
   if (earned >= wanted) return true;
   return progress.gap == n && !Extend(wanted - earned + DoneMargin);
 }
@@ -276,50 +292,56 @@ bool LevelPlayer::NewWayAtGap(const Progress& progress, Target& target) {
   if (exit < 0) return false;
   const Side out = static_cast<Side>(exit);
   const Step laid{at.cell, at.entry, out, true, StepPoints(held_, at.entry, out), Beside(at.cell, out)};
-
-  PlanRequest request;
-  request.from = laid.next;
-  request.moving = out;
-  request.taken = {start_.well};
-  for (std::size_t i = 0; i <= gap; ++i) request.taken.push_back(route_.steps[i].cell);
-  if (plan_.hasHoles) request.taken.insert(request.taken.end(), plan_.holes.begin(), plan_.holes.end());
-  const double wanted = PlanTarget(progress.gap);
-  request.target = wanted - PrefixPoints(progress.gap) - laid.points;
-  const Route rest = PlanRoute(plan_, request, random_);
-
+  const Route rest = PlanOnFrom(progress, laid);
   Route candidate;
   candidate.steps.assign(route_.steps.begin(), route_.steps.begin() + static_cast<long>(gap));
   candidate.steps.push_back(laid);
   candidate.steps.insert(candidate.steps.end(), rest.steps.begin(), rest.steps.end());
   candidate.endsInSink = rest.endsInSink;
   Recount(candidate);
-
   const bool urgent = Flowing() && progress.gap - progress.wet <= 1;
-  if (!urgent) {
-    Route oldRest;
-    int orphans = 0;
-    for (std::size_t i = gap; i < route_.steps.size(); ++i) {
-      const Step& step = route_.steps[i];
-      const bool laidThere = DryPiece(step.cell);
-      const bool kept =
-          std::any_of(rest.steps.begin(), rest.steps.end(), [&](const Step& s) { return s.cell == step.cell; });
-      if (!laidThere) oldRest.steps.push_back(step);
-      orphans += laidThere && !kept;
-    }
-    Recount(oldRest);
-    session_.Note("a new way at step %d would take %.1f draws and leave %d dry, the old one %.1f", progress.gap,
-                  rest.Draws(), orphans, oldRest.Draws());
-    if (plan_.sinkLevel && route_.endsInSink && !candidate.endsInSink) return false;
-    const bool oldReaches = route_.points >= wanted, newReaches = candidate.points >= wanted;
-    if (!newReaches && (oldReaches || candidate.points < route_.points)) return false;
-    if (rest.Draws() + orphans > oldRest.Draws()) return false;
-  }
+  if (!urgent && !Better(progress, rest, candidate)) return false;
   route_ = candidate;
   ++outcome_.replans;
   session_.Note("new way at step %d%s: %zu cells worth %.0f, %d pieces", progress.gap, urgent ? " (urgent)" : "",
                 route_.steps.size(), route_.points, route_.pieces);
   target = {at.cell, false, true};
   return true;
+}
+
+// A way on from a piece laid at the gap, over what the way so far leaves.
+Route LevelPlayer::PlanOnFrom(const Progress& progress, const Step& laid) {
+  PlanRequest request;
+  request.from = laid.next;
+  request.moving = laid.exit;
+  request.taken = {start_.well};
+  for (int i = 0; i <= progress.gap; ++i) request.taken.push_back(route_.steps[static_cast<std::size_t>(i)].cell);
+  if (plan_.hasHoles) request.taken.insert(request.taken.end(), plan_.holes.begin(), plan_.holes.end());
+  request.target = PlanTarget(progress.gap) - PrefixPoints(progress.gap) - laid.points;
+  return PlanRoute(plan_, request, random_);
+}
+
+// Whether the candidate (the way so far, the piece at the gap, then `rest`)
+// keeps the sink, is worth at least as much, and is filled sooner once the
+// pipes it leaves dry are counted.
+bool LevelPlayer::Better(const Progress& progress, const Route& rest, const Route& candidate) const {
+  Route oldRest;
+  int orphans = 0;
+  for (std::size_t i = static_cast<std::size_t>(progress.gap); i < route_.steps.size(); ++i) {
+    const Step& step = route_.steps[i];
+    const bool laidThere = DryPiece(step.cell);
+    const bool kept =
+        std::any_of(rest.steps.begin(), rest.steps.end(), [&](const Step& s) { return s.cell == step.cell; });
+    if (!laidThere) oldRest.steps.push_back(step);
+    orphans += laidThere && !kept;
+  }
+  Recount(oldRest);
+  session_.Note("a new way at step %d would take %.1f draws and leave %d dry, the old one %.1f", progress.gap,
+                rest.Draws(), orphans, oldRest.Draws());
+  if (plan_.sinkLevel && route_.endsInSink && !candidate.endsInSink) return false;
+  const double need = Needed(), oldValue = Value(route_), newValue = Value(candidate);
+  if (newValue < need && (oldValue >= need || newValue < oldValue)) return false;
+  return rest.Draws() + orphans <= oldRest.Draws();
 }
 
 bool LevelPlayer::OnRoute(Cell cell) const {
@@ -379,18 +401,22 @@ bool LevelPlayer::TakeUp() {
   return WaitFor("holding", 1, 20, 2000);
 }
 
-bool LevelPlayer::PutDown(const Target& target) {
+void LevelPlayer::PutDown(const Target& target) {
   session_.Note("piece %x to (%d,%d)%s%s", held_.open, target.cell.c, target.cell.r,
                 target.onRoute ? " on the way" : "", target.overDryPipe ? " over a dry pipe" : "");
   session_.Click(CentreX(target.cell), CentreY(target.cell));
   const bool placed = target.overDryPipe ? WaitFor("holding", 0, 100, 3000) : WaitFor("holding", 0, 20, 400);
-  if (!placed) return false;
+  // An empty cell takes the piece at once; a dry pipe may have been
+  // reached by the water in the meantime.
+  if (!placed && !target.overDryPipe && !LevelOver())
+    throw InvariantBroken("a click on the empty cell (" + std::to_string(target.cell.c) + "," +
+                          std::to_string(target.cell.r) + ") did not place the piece");
+  if (!placed) return;
   const std::size_t at = static_cast<std::size_t>(Index(target.cell));
   ours_[at] = true;
   placed_[at] = held_;
   ++outcome_.placements;
   outcome_.parked += !target.onRoute;
-  return true;
 }
 
 // The way is long enough: let the countdown run out, then the water run at

@@ -24,8 +24,9 @@ struct LevelOutcome {
   bool queueDirectional = false;  // directional pipes that came from the queue
   bool fixedPipes = false;        // tubs and bonus pipes
   bool bigObjects = false;
-  bool gaveUp = false;       // the bot laid nothing, to end the game
-  double plannedPoints = 0;  // what the way laid was worth, by the bot's reckoning
+  bool sinkOutOfReach = false;  // no way the water could run ends in the sink
+  bool gaveUp = false;          // the bot laid nothing, to end the game
+  double plannedPoints = 0;     // what the way laid was worth, by the bot's reckoning
   int placements = 0;
   int parked = 0;
   int replans = 0;
@@ -73,18 +74,22 @@ class LevelPlayer {
   Progress Measure(const Page& page) const;
   double PrefixPoints(int steps) const;
   int DryPenalty(int gap) const;
+  double Needed() const;
+  double Value(const Route& route) const;
   bool Done(const Progress& progress);
   bool Extend(double points);
   bool Decide(const Progress& progress, Target& target);
   bool OnRouteTarget(const Progress& progress, Target& target) const;
   bool NewWayAtGap(const Progress& progress, Target& target);
+  Route PlanOnFrom(const Progress& progress, const Step& laid);
+  bool Better(const Progress& progress, const Route& rest, const Route& candidate) const;
   bool ParkingTarget(const Progress& progress, Target& target) const;
   bool OverwriteAllowed(const Progress& progress) const;
   bool OnRoute(Cell cell) const;
   bool Empty(Cell cell) const { return page_.Corner(cell) == Red; }
   bool DryPiece(Cell cell) const { return page_.Corner(cell) == PieceCorner && !CellWet(page_, cell); }
   bool TakeUp();
-  bool PutDown(const Target& target);
+  void PutDown(const Target& target);
   bool WaitFor(const char* field, long long value, int stepMs, int maxMs);
   void FinishLevel();
   void NoteLevelEnd();

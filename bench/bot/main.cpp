@@ -29,27 +29,33 @@ int Usage() {
   return 2;
 }
 
+struct NumberOption {
+  const char* name;
+  void (*set)(FleetOptions& options, long long value);
+};
+
+constexpr NumberOption NumberOptions[] = {
+    {"--games", [](FleetOptions& o, long long v) { o.games = static_cast<int>(v); }},
+    {"--jobs", [](FleetOptions& o, long long v) { o.jobs = static_cast<int>(v); }},
+    {"--games-per-process", [](FleetOptions& o, long long v) { o.gamesPerProcess = static_cast<int>(v); }},
+    {"--cap-minutes", [](FleetOptions& o, long long v) { o.gameCapMs = v * 60 * 1000; }},
+    {"--last-level", [](FleetOptions& o, long long v) { o.lastLevel = static_cast<int>(v); }},
+};
+
 // One option with its value; false when it is malformed.
 bool TakeOption(FleetOptions& options, const std::string& name, const char* text) {
-  long long value = 0;
   if (name == "--seed") {
     options.firstClock = kelvarin::bot::ParseClock(text);
     return options.firstClock >= 0;
   }
+  long long value = 0;
   if (!Number(text, value) || value == 0) return false;
-  if (name == "--games")
-    options.games = static_cast<int>(value);
-  else if (name == "--jobs")
-    options.jobs = static_cast<int>(value);
-  else if (name == "--games-per-process")
-    options.gamesPerProcess = static_cast<int>(value);
-  else if (name == "--cap-minutes")
-    options.gameCapMs = value * 60 * 1000;
-  else if (name == "--last-level")
-    options.lastLevel = static_cast<int>(value);
-  else
-    return false;
-  return true;
+  for (const NumberOption& option : NumberOptions) {
+    if (name != option.name) continue;
+    option.set(options, value);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace

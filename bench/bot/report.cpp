@@ -20,6 +20,7 @@ void TallyLevel(Totals& totals, const LevelOutcome& level, bool passed) {
   totals.sinksPassed += level.facts.sinkLevel && passed;
   totals.sinksFailed += level.facts.sinkLevel && !passed;
   totals.sinksReached += level.facts.sinkReached;
+  totals.sinksOutOfReach += level.sinkOutOfReach;
   totals.boardDirectionalLevels += level.boardDirectional;
   totals.queueDirectionalLevels += level.queueDirectional;
   totals.fixedPipeLevels += level.fixedPipes;
@@ -48,10 +49,14 @@ void TallyGame(Totals& totals, const GameRecord& game) {
 
 void TallyProcess(Totals& totals, const ProcessRecord& process) {
   if (process.rssFirst < 0) return;
-  totals.rssFirst = totals.rssFirst < 0 ? process.rssFirst : std::min(totals.rssFirst, process.rssFirst);
-  totals.rssLast = std::max(totals.rssLast, process.rssLast);
+  totals.rssFirst.Take(process.rssFirst);
+  totals.rssLast.Take(process.rssLast);
   totals.rssMax = std::max(totals.rssMax, process.rssMax);
   totals.rssGrowthMax = std::max(totals.rssGrowthMax, process.rssLast - process.rssFirst);
+}
+
+std::string SpanText(const Totals::Span& span) {
+  return std::to_string(span.low) + (span.high > span.low ? "-" + std::to_string(span.high) : "") + " kB";
 }
 
 std::string Duration(long long ms) {
@@ -69,6 +74,11 @@ std::string Histogram(const Totals& totals) {
 }
 
 }  // namespace
+
+void Totals::Span::Take(long kb) {
+  low = low < 0 ? kb : std::min(low, kb);
+  high = std::max(high, kb);
+}
 
 Totals Tally(const FleetResult& result) {
   Totals totals;
@@ -106,15 +116,16 @@ std::string Report(const FleetResult& result, const FleetOptions& options) {
   out << "holes: " << t.holeLevels << " levels, water through a hole in " << t.holesUsed << "\n";
   out << "shifting walls: " << t.shiftingWallLevels << " levels, " << t.shiftingWallLevelsPassed << " passed\n";
   out << "sinks: " << t.sinkLevels << " levels, " << t.sinksPassed << " passed, " << t.sinksFailed
-      << " failed, water into the sink in " << t.sinksReached << "\n";
+      << " failed, water into the sink in " << t.sinksReached << "; no way into the sink in " << t.sinksOutOfReach
+      << "\n";
   out << "directional pipes: on the board in " << t.boardDirectionalLevels << " levels, from the queue in "
       << t.queueDirectionalLevels << "\n";
   out << "tubs or bonus pipes: " << t.fixedPipeLevels << " levels; big objects: " << t.bigObjectLevels << " levels\n";
   out << "virtual time: " << Duration(t.virtualMs) << " in all, longest game " << Duration(t.longestGameMs) << " (cap "
       << Duration(options.gameCapMs) << ")\n";
   out << "real time: " << static_cast<long long>(result.realSeconds) << " s\n";
-  out << "memory (VmRSS of the game processes): first " << t.rssFirst << " kB, last " << t.rssLast << " kB, max "
-      << t.rssMax << " kB, most growth in one process " << t.rssGrowthMax << " kB\n";
+  out << "memory (VmRSS of each game process): first " << SpanText(t.rssFirst) << ", last " << SpanText(t.rssLast)
+      << ", max " << t.rssMax << " kB, most growth in one process " << t.rssGrowthMax << " kB\n";
   return out.str();
 }
 

@@ -18,11 +18,16 @@ struct Totals {
   int bonusRounds = 0;
   int holeLevels = 0, holesUsed = 0;
   int shiftingWallLevels = 0, shiftingWallLevelsPassed = 0;
-  int sinkLevels = 0, sinksPassed = 0, sinksFailed = 0, sinksReached = 0;
+  int sinkLevels = 0, sinksPassed = 0, sinksFailed = 0, sinksReached = 0, sinksOutOfReach = 0;
   int boardDirectionalLevels = 0, queueDirectionalLevels = 0;
   int fixedPipeLevels = 0, bigObjectLevels = 0;
   long long virtualMs = 0, longestGameMs = 0;
-  long rssFirst = -1, rssLast = -1, rssMax = -1, rssGrowthMax = 0;
+  struct Span {
+    long low = -1, high = -1;
+    void Take(long kb);
+  };
+  Span rssFirst, rssLast;  // over the processes, in kB
+  long rssMax = -1, rssGrowthMax = 0;
   std::vector<int> gamesEndingOn;  // by final level
 };
 

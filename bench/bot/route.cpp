@@ -50,9 +50,10 @@ class RouteSearch {
   int budgetLeft_ = 0;
 
   bool& Used(Cell cell) { return used_[static_cast<std::size_t>(Index(cell))]; }
-  bool Free(Cell cell) const {
-    return OnBoard(cell) && !used_[static_cast<std::size_t>(Index(cell))] && Enterable(board_[cell].kind);
-  }
+  bool IsUsed(Cell cell) const { return used_[static_cast<std::size_t>(Index(cell))]; }
+  bool Free(Cell cell) const { return OnBoard(cell) && !IsUsed(cell) && Enterable(board_[cell].kind); }
+  // Water into one hole comes out of the other.
+  Cell OtherHole(Cell hole) const { return board_.holes[board_[hole].hole == 1 ? 1 : 0]; }
 
   void Reset() {
     used_.fill(false);
@@ -63,8 +64,8 @@ class RouteSearch {
 
   bool Reached(const Route& route) const { return route.points >= request_.target; }
 
-  // Ways into the sink come first, then ways that reach the target with
-  // fewer pieces, then ways with more points.
+  // Ways into the sink come first, then ways that reach the target and that
+  // the queue fills soonest, then ways with more points.
   auto Rank(const Route& route) const {
     const bool valid = !board_.sinkLevel || route.endsInSink;
     const bool reached = Reached(route);
@@ -142,8 +143,8 @@ class RouteSearch {
   }
 
   void ThroughHole(Cell cell, Side moving) {
-    const Cell other = board_.holes[board_[cell].hole == 1 ? 1 : 0];
-    if (!board_.hasHoles || used_[static_cast<std::size_t>(Index(other))]) return;
+    const Cell other = OtherHole(cell);
+    if (!board_.hasHoles || IsUsed(other)) return;
     const double points = HolePoints + PointsPerPixel * (HalfCell(moving) + HalfCell(moving));
     Used(other) = true;
     GoOn({cell, Opposite(moving), moving, false, points, Beside(other, moving)}, Beside(other, moving), moving);
@@ -173,7 +174,7 @@ class RouteSearch {
       seen[static_cast<std::size_t>(Index(cell))] = true;
       for (Side side : Sides) open.push_back(Beside(cell, side));
       if (board_[cell].kind == CellKind::Hole && board_.hasHoles)
-        for (Side side : Sides) open.push_back(Beside(board_.holes[board_[cell].hole == 1 ? 1 : 0], side));
+        for (Side side : Sides) open.push_back(Beside(OtherHole(cell), side));
     }
     return false;
   }
@@ -181,7 +182,7 @@ class RouteSearch {
   void Visit(Cell cell, Side moving) {
     if (--budgetLeft_ < 0) return;
     if (!board_.sinkLevel) Offer();
-    if (!OnBoard(cell) || used_[static_cast<std::size_t>(Index(cell))]) return;
+    if (!OnBoard(cell) || IsUsed(cell)) return;
     if (board_.sinkLevel && board_[cell].kind == CellKind::Sink) return IntoSink(cell, moving);
     if (!board_.sinkLevel && Reached(path_)) return;
     if (BestReachedWith(path_.Draws())) return;

@@ -70,7 +70,6 @@ struct Shape {
   int verticalMarkers = 0;    // points on column 16
   bool Opens(Side side) const { return (open & Bit(side)) != 0; }
   int Sides() const;
-  bool operator==(const Shape&) const = default;
 };
 Shape ReadShape(const Page& page, int x, int y);
 
