@@ -109,7 +109,7 @@ class Fleet {
         NoteMemory(process, record.residentAtStartKb);
         NoteMemory(process, record.residentKb);
       }
-      if (process.rssLast - process.rssFirst > options_.rssGrowthKb)
+      if (options_.rssGrowthKb > 0 && process.rssLast - process.rssFirst > options_.rssGrowthKb)
         process.failure = "memory grew from " + std::to_string(process.rssFirst) + " kB to " +
                           std::to_string(process.rssLast) + " kB";
     } catch (const GameFailure& failure) {

@@ -19,7 +19,7 @@ struct FleetOptions {
   // end (past 122 the levels have no layouts of their own).
   int lastLevel = 130;
   long long gameCapMs = 2LL * 3600 * 1000;  // the longest a game may last, in virtual time
-  long rssGrowthKb = 4096;                  // the most a process may grow over its games
+  long rssGrowthKb = KELVARIN_BOT_RSS_GROWTH_KB;  // the most a process may grow over its games; 0: unchecked
   std::string binary;                       // the kelvarin executable
   std::string resourceDir;                  // where its five resource files are
   std::string tempRoot;                     // where the game folders are made
