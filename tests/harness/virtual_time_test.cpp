@@ -3,8 +3,10 @@
 // needs time beyond its grant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "devices/headless/harness_commands.h"
 #include "headless_run.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -174,6 +176,16 @@ TEST(VirtualTime, ToneThatWaitsForTheOneBeforeWaitsInVirtualTime) {
   EXPECT_EQ(run.device.Now(), std::llround(0.3 / TicksPerSecond * 1e6));
   EXPECT_EQ(EndCode([&] { run.device.WaitUntil(run.pc, 200000); }), 0);
   EXPECT_EQ(run.Replies(), (Lines{"ok 100", "ok 400:0.3 200:0.5", "ok"}));
+}
+
+TEST(VirtualTime, TonesNeverAskedForAreKeptOnlyTheNewest) {
+  HeadlessRun run("tones\n");
+  run.device.StartTone(999, 0.1);
+  for (std::size_t k = 0; k < MaxTonesKept; ++k) run.device.StartTone(200, 0.2);
+  EXPECT_EQ(EndCode([&] { run.device.WaitUntil(run.pc, 1000); }), 0);
+  const std::string reply = run.Replies().at(0);
+  EXPECT_EQ(reply.find("999"), std::string::npos) << "the oldest tone gave way";
+  EXPECT_EQ(static_cast<std::size_t>(std::count(reply.begin(), reply.end(), ':')), MaxTonesKept);
 }
 
 TEST(ProgramEnding, EndOfTheCommandsEndsTheProgramLikeQuit) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -23,9 +24,14 @@ struct VirtualClock {
   std::int64_t dayStart = 0;   // the time of day at the start, microseconds since midnight
 };
 
+// The tones kept for `tones`: a client that never asks for them would
+// otherwise make the harness grow for as long as the game plays.
+constexpr std::size_t MaxTonesKept = 100000;
+
 struct HarnessSession {
   VirtualClock clock;
-  std::vector<std::pair<int, double>> tones;  // frequency, duration in ticks, since the last `tones`
+  // frequency, duration in ticks, since the last `tones`: the newest MaxTonesKept
+  std::deque<std::pair<int, double>> tones;
   std::function<std::string()> describeState;  // empty until a game exists
 };
 

@@ -67,6 +67,7 @@ void HeadlessDevice::PumpInput(Machine&) {}
 void HeadlessDevice::WarpPointer(int, int) {}
 
 void HeadlessDevice::StartTone(int frequency, double durationTicks) {
+  if (session_.tones.size() == MaxTonesKept) session_.tones.pop_front();
   session_.tones.emplace_back(frequency, durationTicks);
 }
 
