@@ -1,9 +1,8 @@
 #include "window_session.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "window/x_display.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,45 +27,6 @@ constexpr const char* WindowTitle = "Kelvarin";
 constexpr int ScreenWidth = 640, ScreenHeight = 350;
 constexpr std::array<const char*, 5> ResourceFiles = {
     "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
-
-struct CloseDisplay {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, CloseDisplay>;
-
-// The display number Xvfb writes once it takes clients.
-std::string ReadDisplayNumber(int fd) {
-  std::string number;
-  pollfd ready{fd, POLLIN, 0};
-  char c = 0;
-  while (poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') number += c;
-  return number;
-}
-
-struct FoundWindow {
-  unsigned long id = 0;
-  int width = 0, height = 0;
-};
-
-std::optional<FoundWindow> ShownWindow(Display* display) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-    return {};
-  std::optional<FoundWindow> found;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    XWindowAttributes attributes{};
-    if (XFetchName(display, children[i], &name) && name && std::string(name) == WindowTitle &&
-        XGetWindowAttributes(display, children[i], &attributes) &&
-        attributes.map_state == IsViewable)
-      found = FoundWindow{children[i], attributes.width, attributes.height};
-    if (name) XFree(name);
-  }
-  if (children) XFree(children);
-  return found;
-}
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
@@ -125,32 +85,6 @@ bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-PrivateDisplay::PrivateDisplay() {
-  int ready[2];
-  if (pipe(ready) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(ready[0]);
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  const std::string number = ReadDisplayNumber(ready[0]);
-  close(ready[0]);
-  if (!number.empty()) name_ = ":" + number;
-}
-
-PrivateDisplay::~PrivateDisplay() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-}
-
 WindowGame::WindowGame(const std::string& display,
                        const std::vector<std::pair<std::string, std::string>>& files)
     : display_(display), folder_(MakeFolder()) {
@@ -183,19 +117,12 @@ WindowGame::~WindowGame() {
 }
 
 bool WindowGame::AwaitWindow(std::chrono::milliseconds timeout) {
-  const DisplayHandle x(XOpenDisplay(display_.c_str()));
-  if (!x) return false;
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (const auto found = ShownWindow(x.get())) {
-      window_ = found->id;
-      width_ = found->width;
-      height_ = found->height;
-      return true;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
+  const std::optional<ShownWindow> found = WaitForWindow(display_, WindowTitle, timeout);
+  if (!found) return false;
+  window_ = found->id;
+  width_ = found->width;
+  height_ = found->height;
+  return true;
 }
 
 bool WindowGame::Xdotool(const std::string& arguments) const {
@@ -247,19 +174,7 @@ bool WindowGame::AwaitLook(const Look& look, std::chrono::milliseconds timeout) 
   return false;
 }
 
-void WindowGame::AskToClose() {
-  const DisplayHandle x(XOpenDisplay(display_.c_str()));
-  if (!x) return;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window_;
-  event.xclient.message_type = XInternAtom(x.get(), "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.get(), "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x.get(), window_, False, NoEventMask, &event);
-  XFlush(x.get());
-}
+void WindowGame::AskToClose() { ::kelvarin::testing::AskToClose(display_, window_); }
 
 void WindowGame::DestroyWindow() { Xdotool("windowclose " + std::to_string(window_)); }
 

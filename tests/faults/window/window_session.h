@@ -12,25 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "window/x_display.h"
+
 namespace kelvarin::testing {
 
 bool OnPath(const std::string& program);
-
-// Xvfb on the first free display, 1280 x 1024, for as long as it lives.
-class PrivateDisplay {
- public:
-  PrivateDisplay();
-  ~PrivateDisplay();
-  PrivateDisplay(const PrivateDisplay&) = delete;
-  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-  bool Running() const { return !name_.empty(); }
-  const std::string& Name() const { return name_; }  // ":N"
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 // What the monitor shows, 640 x 350, 0xRRGGBB.
 struct Picture {
