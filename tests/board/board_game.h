@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/cells.h"
+#include "board/flow.h"
 #include "platform/machine.h"
 #include "shell/game.h"
 #include "support/fake_device.h"
@@ -128,6 +129,17 @@ struct BoardGame {
     return true;
   }
   bool Shows(int c, int r, SpriteId id) const { return Shows(c, r, game.sprites[id]); }
+
+  // Flows until the water stops; the number of blocks drawn.
+  int FlowToDeadEnd() {
+    int blocks = 0;
+    while (game.state.levelOver == 0 && blocks < 5000) {
+      FlowStep(game);
+      if (game.state.levelOver == 0) ++blocks;
+    }
+    EXPECT_EQ(game.state.levelOver, 1) << "the water never stopped";
+    return blocks;
+  }
 
  private:
   // The score and loops numbers are drawn in the game's own fonts, which

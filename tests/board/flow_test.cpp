@@ -36,16 +36,7 @@ class FlowTest : public ::testing::Test {
     StartWater(game.ColX[c] + dx, game.RowY[r] + dy, direction);
   }
 
-  // Flows until the water stops; the number of blocks drawn.
-  int FlowToDeadEnd() {
-    int blocks = 0;
-    while (state.levelOver == 0 && blocks < 5000) {
-      FlowStep(game);
-      if (state.levelOver == 0) ++blocks;
-    }
-    EXPECT_EQ(state.levelOver, 1) << "the water never stopped";
-    return blocks;
-  }
+  int FlowToDeadEnd() { return test.FlowToDeadEnd(); }
 
   std::vector<int> Frequencies() const {
     std::vector<int> frequencies;

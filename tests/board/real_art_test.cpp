@@ -121,15 +121,7 @@ class RealArtTest : public ::testing::Test {
     return PipeWasUsed(game, c + way.dc, r + way.dr);
   }
 
-  int FlowToDeadEnd() {
-    int blocks = 0;
-    while (state.levelOver == 0 && blocks < 5000) {
-      FlowStep(game);
-      if (state.levelOver == 0) ++blocks;
-    }
-    EXPECT_EQ(state.levelOver, 1) << "the water never stopped";
-    return blocks;
-  }
+  int FlowToDeadEnd() { return test.FlowToDeadEnd(); }
 };
 
 TEST_F(RealArtTest, PiecesReadAsDryPlacedPiecesAndObjectsAsOccupied) {
