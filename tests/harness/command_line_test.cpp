@@ -20,6 +20,8 @@ struct ClockCase {
   bool valid;
   std::int64_t micros;
 };
+// Names the case in the test list.
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.text; }
 
 class ClockOptionTest : public ::testing::TestWithParam<ClockCase> {};
 
@@ -46,6 +48,8 @@ struct DateCase {
   bool valid;
   CalendarDate date;
 };
+// Names the case in the test list.
+void PrintTo(const DateCase& c, std::ostream* out) { *out << c.text; }
 
 class DateOptionTest : public ::testing::TestWithParam<DateCase> {};
 

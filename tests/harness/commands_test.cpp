@@ -45,6 +45,8 @@ struct ReplyCase {
   const char* line;
   const char* reply;  // AnError: any "error ..." reply; nullptr: no reply
 };
+// Names the case in the test list.
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.line; }
 
 class CommandReplyTest : public CommandTest, public ::testing::WithParamInterface<ReplyCase> {};
 

@@ -79,6 +79,8 @@ struct FixedText {
   int shadow;  // the shadow's offset right and down, 0 for none
   Box box;
 };
+// Names the case in the test list.
+void PrintTo(const FixedText& c, std::ostream* out) { *out << c.where; }
 
 // The widest values a number can plausibly show: scores of seven digits,
 // levels and loops of two.
@@ -259,6 +261,8 @@ struct DirectionsPage {
   std::vector<std::span<const PageLine>> lines;
   std::vector<Box> pictures;
 };
+// Names the case in the test list.
+void PrintTo(const DirectionsPage& c, std::ostream* out) { *out << c.name; }
 
 constexpr Box Cell(int x, int y) { return {x, y, x + 38, y + 25}; }
 

@@ -45,6 +45,8 @@ struct NameCase {
   const char* name;
   const char* file;
 };
+// Names the case in the test list.
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 
 class FontFileNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -238,6 +240,8 @@ struct BoundCase {
   int secondSize;  // the file tried
   int error;       // zeros: a bad signature when it is read at all
 };
+// Names the case in the test list.
+void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.what; }
 
 class UpperBoundTest : public FontFolder, public ::testing::WithParamInterface<BoundCase> {};
 
@@ -273,6 +277,8 @@ struct ShortCase {
   int size;   // the file is the first `size` bytes of a 97-slot font
   int error;  // into an empty store and into one holding a font
 };
+// Names the case in the test list.
+void PrintTo(const ShortCase& c, std::ostream* out) { *out << c.what; }
 
 class ShortFileTest : public FontFolder, public ::testing::WithParamInterface<ShortCase> {};
 

@@ -87,6 +87,8 @@ struct EscapeCase {
   int colour;
   Pixels expected;
 };
+// Names the case in the test list.
+void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.what; }
 
 class EscapeTest : public PrintFntTest, public ::testing::WithParamInterface<EscapeCase> {};
 
@@ -130,6 +132,8 @@ struct DirectionCase {
   std::string text;
   std::vector<std::pair<int, int>> expected;  // relative to (x, y)
 };
+// Names the case in the test list.
+void PrintTo(const DirectionCase& c, std::ostream* out) { *out << c.what; }
 
 class DirectionTest : public PrintFntTest, public ::testing::WithParamInterface<DirectionCase> {};
 
@@ -238,6 +242,8 @@ struct UnderlineCase {
   std::string text;
   std::pair<int, int> from, to;  // relative to (x, y)
 };
+// Names the case in the test list.
+void PrintTo(const UnderlineCase& c, std::ostream* out) { *out << c.what; }
 
 class UnderlineTest : public PrintFntTest, public ::testing::WithParamInterface<UnderlineCase> {};
 
@@ -287,6 +293,8 @@ struct SpreadCase {
   int scale;
   std::vector<int> letters;  // x of each letter's pixel, relative to x
 };
+// Names the case in the test list.
+void PrintTo(const SpreadCase& c, std::ostream* out) { *out << c.what; }
 
 class SpreadTest : public PrintFntTest, public ::testing::WithParamInterface<SpreadCase> {};
 

@@ -36,6 +36,8 @@ struct KeyDownCase {
   KeyMeaning meaning;
   const char* keyName;  // for KeyMeaning::Keystroke
 };
+// Names the case in the test list.
+void PrintTo(const KeyDownCase& c, std::ostream* out) { *out << c.what; }
 
 class KeyDownTest : public ::testing::TestWithParam<KeyDownCase> {};
 
@@ -96,6 +98,8 @@ struct TextCase {
   const char* text;
   std::vector<Keystroke> keys;
 };
+// Names the case in the test list.
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.what; }
 
 class TypedTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -119,6 +123,8 @@ struct TerminalCase {
   std::string bytes;
   std::vector<const char*> keys;  // a name, or one printable character
 };
+// Names the case in the test list.
+void PrintTo(const TerminalCase& c, std::ostream* out) { *out << c.what; }
 
 Keystroke KeyOf(const char* name) {
   return name[1] == '\0' ? KeystrokeForCharacter(name[0]) : Named(name);

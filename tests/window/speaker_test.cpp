@@ -28,6 +28,8 @@ struct GainCase {
   double hz;
   double minGain, maxGain;
 };
+// Names the case in the test list.
+void PrintTo(const GainCase& c, std::ostream* out) { *out << c.name; }
 
 class SpeakerFilterTest : public ::testing::TestWithParam<GainCase> {};
 
