@@ -21,6 +21,16 @@ struct CloseDisplay {
 };
 using DisplayHandle = std::unique_ptr<Display, CloseDisplay>;
 
+// A window can vanish between two requests about it (the game's renderer
+// makes its window anew as it starts): such a request fails, and the tests
+// go on, where Xlib's own handler would end the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+Display* OpenDisplay(const std::string& name) {
+  XSetErrorHandler(IgnoreXError);
+  return XOpenDisplay(name.c_str());
+}
+
 // Reads the display number Xvfb writes when it is ready for clients.
 std::string ReadDisplayNumber(int fd) {
   std::string number;
@@ -102,7 +112,7 @@ PrivateDisplay::~PrivateDisplay() {
 
 std::optional<ShownWindow> WaitForWindow(const std::string& display, const std::string& title,
                                          std::chrono::milliseconds timeout) {
-  const DisplayHandle x(XOpenDisplay(display.c_str()));
+  const DisplayHandle x(OpenDisplay(display));
   if (!x) return {};
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -113,7 +123,7 @@ std::optional<ShownWindow> WaitForWindow(const std::string& display, const std::
 }
 
 ShownWindow WindowNow(const std::string& display, unsigned long id) {
-  const DisplayHandle x(XOpenDisplay(display.c_str()));
+  const DisplayHandle x(OpenDisplay(display));
   XWindowAttributes attributes{};
   if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
   return {id, attributes.width, attributes.height};
@@ -127,7 +137,7 @@ bool PressKeys(const std::string& display, unsigned long id, const std::string& 
 }
 
 void AskToClose(const std::string& display, unsigned long id) {
-  const DisplayHandle x(XOpenDisplay(display.c_str()));
+  const DisplayHandle x(OpenDisplay(display));
   if (!x) return;
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -141,7 +151,7 @@ void AskToClose(const std::string& display, unsigned long id) {
 }
 
 WindowManagerSeat::WindowManagerSeat(const std::string& display) {
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = OpenDisplay(display);
   if (!x) return;
   XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask);
   XSync(x, False);
