@@ -4,10 +4,10 @@
 #include <string>
 
 #include "board/cells.h"
+#include "game/game.h"
+#include "game/play_screen.h"
 #include "scores/top_ten.h"
-#include "shell/game.h"
 #include "shell/pause_quit_exit.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 

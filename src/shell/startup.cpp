@@ -3,6 +3,8 @@
 #include <array>
 
 #include "board/cells.h"
+#include "game/game.h"
+#include "game/play_screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pcx.h"
@@ -10,9 +12,7 @@
 #include "platform/speaker.h"
 #include "platform/surface.h"
 #include "scores/score_file.h"
-#include "shell/game.h"
 #include "shell/level_loop.h"
-#include "shell/play_screen.h"
 #include "text/GETFONT.h"
 
 namespace kelvarin {
