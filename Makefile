@@ -1,12 +1,16 @@
 # make play: set up, build and start the game in a window.
 # make test: set up, build and run every test.
+# make lint: clang-tidy over every source file (.clang-tidy holds the checks).
+# make format, make format-check: lay out every source file by .clang-format,
+# or only check that each one already is.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+SOURCES = $(shell find src tests bench bot tools fuzz -name '*.h' -o -name '*.cpp' | sort)
 
-.PHONY: play test build setup bench test-sanitize fuzz clean
+.PHONY: play test build setup bench test-sanitize fuzz lint format format-check clean
 
 setup:
 	@./scripts/setup
@@ -37,6 +41,19 @@ fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DKELVARIN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Every file the build compiles (build/compile_commands.json), with the
+# project's own headers; any finding fails.
+lint: build
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|bot|tools)/' > $(BUILD)/lint.log 2>&1 \
+	  || { sed 's/\x1b\[[0-9;]*m//g' $(BUILD)/lint.log | grep -A3 -E 'warning:|error:'; exit 1; }
+	@echo "lint: clean"
+
+format: setup
+	clang-format -i $(SOURCES)
+
+format-check: setup
+	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

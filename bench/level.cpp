@@ -22,7 +22,7 @@ constexpr int LevelEndMs = 10000;
 constexpr int VirtualMs = TitleAndPromptMs + CountdownMs + LevelEndMs;
 
 fs::path PrepareFolder() {
-  const fs::path folder = fs::temp_directory_path() / "kelvarin-bench-level";
+  fs::path folder = fs::temp_directory_path() / "kelvarin-bench-level";
   fs::remove_all(folder);
   fs::create_directories(folder);
   for (const char* name : Resources) fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, folder / name);

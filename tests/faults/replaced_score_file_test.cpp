@@ -51,7 +51,7 @@ void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::function<void(const fs::path&)> Bytes(std::string bytes) {
+std::function<void(const fs::path&)> Bytes(const std::string& bytes) {
   return [bytes](const fs::path& path) { Write(path, bytes); };
 }
 

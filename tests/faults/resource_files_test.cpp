@@ -44,8 +44,8 @@ std::ostream& operator<<(std::ostream& out, Stage stage) {
 // A change of a file's bytes; the empty optional for none.
 using Corruption = std::function<std::string(std::string)>;
 
-std::string Empty(std::string) { return ""; }
-std::string Half(std::string bytes) { return bytes.substr(0, bytes.size() / 2); }
+std::string Empty(const std::string&) { return ""; }
+std::string Half(const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }
 std::string FirstByteWrong(std::string bytes) {
   bytes[0] = static_cast<char>(bytes[0] ^ 0xFF);
   return bytes;
@@ -56,10 +56,10 @@ std::string Random(std::size_t size, unsigned seed) {
   for (char& c : bytes) c = static_cast<char>(random());
   return bytes;
 }
-std::string RandomOfItsSize(std::string bytes) { return Random(bytes.size(), 1990); }
-std::string RandomAndLarge(std::string) { return Random(70000, 1991); }
-std::string OneByteMore(std::string bytes) { return bytes + 'x'; }
-std::string OneByteLess(std::string bytes) { return bytes.substr(0, bytes.size() - 1); }
+std::string RandomOfItsSize(const std::string& bytes) { return Random(bytes.size(), 1990); }
+std::string RandomAndLarge(const std::string&) { return Random(70000, 1991); }
+std::string OneByteMore(const std::string& bytes) { return bytes + 'x'; }
+std::string OneByteLess(const std::string& bytes) { return bytes.substr(0, bytes.size() - 1); }
 // The header slot's word w, little-endian.
 Corruption Word(int w, int value) {
   return [w, value](std::string bytes) {
@@ -168,7 +168,7 @@ TEST_P(ResourceFileTest, GamePlaysToItsExitOrEndsCleanlyWhereTheFontIsMissed) {
   const ResourceFault& fault = GetParam();
   HarnessOptions options;
   if (fault.kind == Kind::Bytes)
-    options.files.push_back({fault.file, fault.corruption(BuiltFile(fault.file))});
+    options.files.emplace_back(fault.file, fault.corruption(BuiltFile(fault.file)));
   ErrorOutput errors;
   HarnessClient game(options);
   errors.Restore();

@@ -70,7 +70,7 @@ class UnwritableScoreFileTest : public ::testing::TestWithParam<Unwritable> {
 TEST_P(UnwritableScoreFileTest, GamePlaysOnAndTheOldTableStays) {
   const Unwritable& fault = GetParam();
   HarnessOptions options;
-  if (fault.tableThere) options.files.push_back({ScoreFile, HighTable()});
+  if (fault.tableThere) options.files.emplace_back(ScoreFile, HighTable());
   game_ = std::make_unique<HarnessClient>(options);
   Refuse(fault.refusal);
   if (IsSkipped() || HasFatalFailure()) return;

@@ -76,7 +76,7 @@ class PcxTest : public ::testing::Test {
   ~PcxTest() override { std::filesystem::remove_all(folder); }
 
   std::string File(const Bytes& bytes) {
-    const std::string name = (folder / ("picture" + std::to_string(files++))).string();
+    std::string name = (folder / ("picture" + std::to_string(files++))).string();
     std::ofstream out(name, std::ios::binary);
     for (int b : bytes) out.put(static_cast<char>(b));
     return name;

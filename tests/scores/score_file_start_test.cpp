@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 #include "platform/strings.h"
 #include "scores/score_file.h"
@@ -26,8 +25,8 @@ std::string DefaultTable() {
 }
 
 // Runs a start of the game through the title into the first level.
-std::string ScoreFileAfterAStart(HarnessOptions options) {
-  HarnessClient game(std::move(options));
+std::string ScoreFileAfterAStart(const HarnessOptions& options) {
+  HarnessClient game(options);
   game.Run(4000);
   EXPECT_EQ(game.State("level"), "1");
   return game.ReadFile("KELVARIN.SCR");

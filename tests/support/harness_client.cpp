@@ -70,7 +70,7 @@ int Reap(int pid) {
 
 }  // namespace
 
-HarnessClient::HarnessClient(HarnessOptions options) : folder_(MakeFolder()) {
+HarnessClient::HarnessClient(const HarnessOptions& options) : folder_(MakeFolder()) {
   FillFolder(folder_, options);
   // Sockets rather than pipes: a command sent to a game that has died must
   // not kill the test with SIGPIPE (send takes MSG_NOSIGNAL).

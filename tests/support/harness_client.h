@@ -19,7 +19,7 @@ struct HarnessOptions {
 
 class HarnessClient {
  public:
-  explicit HarnessClient(HarnessOptions options = {});
+  explicit HarnessClient(const HarnessOptions& options = {});
   ~HarnessClient();  // ends the process if it still runs, removes the folder
   HarnessClient(const HarnessClient&) = delete;
   HarnessClient& operator=(const HarnessClient&) = delete;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace kelvarin::testing {
 
@@ -85,9 +86,9 @@ bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-WindowGame::WindowGame(const std::string& display,
+WindowGame::WindowGame(std::string display,
                        const std::vector<std::pair<std::string, std::string>>& files)
-    : display_(display), folder_(MakeFolder()) {
+    : display_(std::move(display)), folder_(MakeFolder()) {
   for (const char* name : ResourceFiles)
     fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, fs::path(folder_) / name);
   for (const auto& [name, bytes] : files)

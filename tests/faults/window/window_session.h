@@ -38,8 +38,7 @@ class WindowGame {
  public:
   // Starts the game on the display in a fresh folder with the resource
   // files and the extra files given (name, bytes).
-  WindowGame(const std::string& display,
-             const std::vector<std::pair<std::string, std::string>>& files);
+  WindowGame(std::string display, const std::vector<std::pair<std::string, std::string>>& files);
   ~WindowGame();  // kills the game if it still runs, removes the folder
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
