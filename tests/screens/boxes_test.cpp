@@ -192,9 +192,10 @@ void ExpectShows(const Screen& screen, const FramedBox& box) {
   if (framed) {
     const std::array<int, 16> inside = Colours(page, panel);
     EXPECT_EQ(Most(inside), box.fill) << "the panel's fill";
-    for (int colour = 0; colour < 16; ++colour)
-      if (colour != box.fill && !Ink(colour))
-        EXPECT_EQ(inside[static_cast<std::size_t>(colour)], 0) << colour;
+    for (int colour = 0; colour < 16; ++colour) {
+      if (colour == box.fill || Ink(colour)) continue;
+      EXPECT_EQ(inside[static_cast<std::size_t>(colour)], 0) << "pixels of colour " << colour << " in the panel";
+    }
   }
   // The score board's rows: every column of every row shows its text.
   constexpr std::array<Rect, 4> Columns = {
