@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace kelvarin {
 
@@ -28,5 +29,9 @@ void EnsureScoreFile();
 double ReadTenthScore();
 TopTen ReadScoreFile();
 void WriteScoreFile(const TopTen& table);
+// The same for the file's bytes in memory: ReadScoreFile reads its records
+// as ReadScoreBytes does, and WriteScoreFile writes ScoreFileBytes.
+TopTen ReadScoreBytes(std::string_view bytes);
+std::string ScoreFileBytes(const TopTen& table);
 
 }  // namespace kelvarin

@@ -117,21 +117,25 @@ std::string EnterInitials(Game& game) {
   return name.empty() ? "???" : name;
 }
 
-void InsertScore(Game& game, const std::string& name) {
-  const TopTen table = ReadScoreFile();
-  // The finished game goes in front of the table before the sort keeps equal
+TopTen WithNewEntry(const TopTen& table, const ScoreRecord& entry) {
+  // The new entry goes in front of the table before the sort keeps equal
   // scores in their order, so it stands ahead of every older entry of the
   // same score: a score that qualified by equalling the tenth is always
   // among the ten written, and the former tenth leaves.
   std::vector<ScoreRecord> rows;
-  rows.push_back({name, NumberText(game.state.score), NumberText(game.state.level),
-                  DateString(game.pc), game.state.score});
+  rows.push_back(entry);
   rows.insert(rows.end(), table.begin(), table.end());
   std::stable_sort(rows.begin(), rows.end(),
                    [](const ScoreRecord& a, const ScoreRecord& b) { return a.value > b.value; });
   TopTen written;
   std::copy_n(rows.begin(), written.size(), written.begin());
-  WriteScoreFile(written);
+  return written;
+}
+
+void InsertScore(Game& game, const std::string& name) {
+  const ScoreRecord entry = {name, NumberText(game.state.score), NumberText(game.state.level),
+                             DateString(game.pc), game.state.score};
+  WriteScoreFile(WithNewEntry(ReadScoreFile(), entry));
 }
 
 void ShowScoreboard(Game& game, int fromOptionsMenu) {

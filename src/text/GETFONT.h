@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,7 @@ inline FontStore EmptyFontStore() { return FontStore(2, 0); }
 std::string FontFileName(const std::string& name);
 
 void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error);
+// The same for a font file's bytes in memory, which GetFont reads whole.
+void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber, int& error);
 
 }  // namespace kelvarin
