@@ -143,13 +143,16 @@ int HarnessClient::Pixel(int x, int y, int page) {
 }
 
 std::vector<unsigned char> HarnessClient::Dump(int page) {
-  const std::string name = ".page" + std::to_string(page) + ".dump";
+  // Beside the game's folder, which a test may have made refuse new files.
+  const std::string name = folder_ + ".page" + std::to_string(page) + ".dump";
   if (Send("dump " + name + " " + std::to_string(page)) != "ok") {
     ADD_FAILURE() << "dump of page " << page << " failed";
     return {};
   }
-  const std::string bytes = ReadFile(name);
-  return {bytes.begin(), bytes.end()};
+  std::ifstream in(name, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(name);
+  return bytes;
 }
 
 void HarnessClient::Run(int ms) {
