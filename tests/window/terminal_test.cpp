@@ -37,14 +37,24 @@ bool Echoes(int terminal) {
   return settings.c_lflag & ECHO;
 }
 
+// Waits until the game has set the terminal to read single keys without
+// echo; false when it has not within the timeout.
+bool AwaitRawKeys(int terminal, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (Echoes(terminal)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
 TEST(Terminal, MissingFilesMessageWaitsForOneKeyAndLeavesTheTerminalAsItWas) {
   TempFolder folder;
   int terminal = -1;
   const pid_t pid = StartGameOnTerminal(folder.path, terminal);
   ASSERT_GT(pid, 0);
   EXPECT_NE(ReadUntil(terminal, "NEEDS FILES", 10s).find("NEEDS FILES"), std::string::npos);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_FALSE(Echoes(terminal)) << "keys are read without echo";
+  EXPECT_TRUE(AwaitRawKeys(terminal, 5s)) << "keys are read without echo";
   EXPECT_EQ(WaitForExit(pid, 0ms) , -1) << "the message waits for a key";
   close(terminal);
 }
@@ -55,7 +65,7 @@ TEST(Terminal, OneKeyEndsTheMissingFilesMessage) {
   const pid_t pid = StartGameOnTerminal(folder.path, terminal);
   ASSERT_GT(pid, 0);
   ReadUntil(terminal, "NEEDS FILES", 10s);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(AwaitRawKeys(terminal, 5s));
   ASSERT_EQ(write(terminal, "x", 1), 1);
   EXPECT_EQ(WaitForExit(pid, 5s), 1);
   EXPECT_TRUE(Echoes(terminal)) << "the terminal is set back";

@@ -171,6 +171,23 @@ bool FrontPieceOpensTowards(WindowGame& game, const Well& well) {
   return edge == Shown(7) || edge == Shown(White);
 }
 
+// The piece taken has been laid in the cell (after the dissolving of a pipe
+// under it, which turns the cell's corner red): the corner shows a placed
+// piece and a piece stands in the pick slot again. The left of the slot is
+// looked at, clear of the pointer.
+bool AwaitPieceLaid(WindowGame& game, int c, int r, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    const std::optional<Picture> screen = game.Screenshot();
+    if (!screen) return false;
+    bool slotFilled = false;
+    for (int y = 166; y <= 191 && !slotFilled; ++y)
+      for (int x = 13; x <= 38 && !slotFilled; ++x) slotFilled = screen->At(x, y) != Shown(Black);
+    if (slotFilled && screen->At(ColX(c), RowY(r)) == Shown(LightRed)) return true;
+  }
+  return false;
+}
+
 // Lays pieces in front of the well, each over the one before, until one
 // opens towards it.
 bool LayPipeAt(WindowGame& game) {
@@ -182,9 +199,8 @@ bool LayPipeAt(WindowGame& game) {
     const bool opens = FrontPieceOpensTowards(game, *well);
     const bool placed =
         game.ClickAt(40, 166) && game.ClickAt(ColX(target) + 19, RowY(well->r) + 13);
-    if (!placed) return false;
     // A pipe laid over another dissolves it first.
-    std::this_thread::sleep_for(1500ms);
+    if (!placed || !AwaitPieceLaid(game, target, well->r, 10s)) return false;
     if (opens) return true;
   }
   return false;
