@@ -194,7 +194,8 @@ void ExpectShows(const Screen& screen, const FramedBox& box) {
     EXPECT_EQ(Most(inside), box.fill) << "the panel's fill";
     for (int colour = 0; colour < 16; ++colour) {
       if (colour == box.fill || Ink(colour)) continue;
-      EXPECT_EQ(inside[static_cast<std::size_t>(colour)], 0) << "pixels of colour " << colour << " in the panel";
+      EXPECT_EQ(inside[static_cast<std::size_t>(colour)], 0)
+          << "pixels of colour " << colour << " in the panel";
     }
   }
   // The score board's rows: every column of every row shows its text.
@@ -218,11 +219,11 @@ struct Dialog {
 };
 void PrintTo(const Dialog& c, std::ostream* out) { *out << c.name; }
 
-// A level that has just ended at level 1 of a game, on a bare board, with
-// this score; the answers come long after its messages.
-void EndLevelWith(TestGame& test, double score, double scoreNeeded, int loops, int sink) {
+// A level that has just ended, on a bare board, with this score; the
+// answers come long after its messages.
+void EndLevelWith(TestGame& test, int level, double score, double scoreNeeded, int loops, int sink) {
   GameState& state = test.game.state;
-  state.level = 1;
+  state.level = level;
   state.levelOver = 1;
   state.waterFlowing = 1;
   state.score = score;
@@ -273,11 +274,26 @@ const std::vector<Dialog> Dialogs = {
      },
      {Menu}},
     {"PassedLevelWithLoopBonusAndBonusRound",
-     [](TestGame& test, ScreenWatch&) { EndLevelWith(test, 9000, 210, 4, 0); },
+     [](TestGame& test, ScreenWatch&) { EndLevelWith(test, 1, 9000, 210, 4, 0); },
      {LevelOver, LoopBonus, RemovingPipesOnBoard, BonusRoundMade}},
     {"MissedSinkAndLostGame",
-     [](TestGame& test, ScreenWatch&) { EndLevelWith(test, 300, 210, 0, 1); },
+     [](TestGame& test, ScreenWatch&) { EndLevelWith(test, 1, 300, 210, 0, 1); },
      {LevelOver, RemovingPipes, SinkMissed, GameOverFrames, TopTen, Scoreboard, PlayAgain}},
+    // The widest numbers the texts show: level 99, 99 loops, scores of
+    // seven digits.
+    {"LevelStartPromptAtLevel99",
+     [](TestGame& test, ScreenWatch&) {
+       test.game.state.level = 99;
+       test.KeyAt(5, "x");
+       LevelStartPrompt(test.game);
+     },
+     {LevelStart}},
+    {"PassedLevel99With99Loops",
+     [](TestGame& test, ScreenWatch&) { EndLevelWith(test, 99, 9'000'000, 9000, 99, 0); },
+     {LevelOver, LoopBonus, RemovingPipesOnBoard, BonusRoundMade}},
+    {"LostGameWithSevenDigits",
+     [](TestGame& test, ScreenWatch&) { EndLevelWith(test, 99, 9'999'999, 1e8, 0, 0); },
+     {LevelOver, RemovingPipes, GameOverFrames, TopTen, Scoreboard, PlayAgain}},
 };
 
 // More changed pixels than this from one screen to the next: a new box.
