@@ -399,6 +399,7 @@ TEST(WaterTest, FlowsFromTheWellThroughAPathAndWetPipesStay) {
   EXPECT_EQ(game.State("queuePos"), queueBefore);
 
   for (int i = 0; i < 20 && game.State("levelOver") == "0"; ++i) game.Run(500);
+  game.Run(200);  // the next pass leaves for the level end, which keeps the board on page 1
   const PageView end = ReadPage(game, 1);  // the board under the level-end box
   EXPECT_GT(end.Count(ColX(last.c), RowY(last.r), ColX(last.c) + 38, RowY(last.r) + 25, 9), 42);
   EXPECT_GT(std::stod(game.State("score")), 0);
@@ -446,7 +447,11 @@ TEST(WaterTest, PieceHeldWhenTheWaterStopsIsGone) {
 // Plays the first level with a laid path until the level is passed, then
 // clicks a wall of the second level.
 TEST(LevelChainTest, PassingLevelOneLeadsToLevelTwoWhereWallsRefuseAPiece) {
-  HarnessClient game;
+  // A start whose first level the simple path layer can pass (it cannot
+  // pass every one).
+  HarnessOptions options;
+  options.clock = "08:00:00";
+  HarnessClient game(options);
   StartFirstLevel(game);
   PathLayer layer(game);
   // Lay pipes while the countdown runs, and on while the water is far behind.
