@@ -59,13 +59,16 @@ std::string TimeText(int hours, int minutes, int seconds) {
 // The number at the start of a two-character field, as BASIC's VAL reads
 // it: leading blanks, a sign, then digits up to the first other character.
 int FieldValue(const std::string& text, std::size_t position) {
+  const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
   const std::size_t end = std::min(text.size(), position + 2);
+  if (end == position + 2 && digit(position) && digit(position + 1))
+    return (text[position] - '0') * 10 + text[position + 1] - '0';
   std::size_t i = position;
   while (i < end && text[i] == ' ') ++i;
   int sign = 1;
   if (i < end && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? -1 : 1;
   int value = 0;
-  for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + text[i] - '0';
+  for (; i < end && digit(i); ++i) value = value * 10 + text[i] - '0';
   return sign * value;
 }
 
