@@ -1,11 +1,16 @@
 // One whole first level in the harness: the title, the level-start prompt,
 // the 40-second countdown, the water to its dead end and the level end up
 // to the score board, in real time against the virtual time it covers.
+//
+// KELVARIN_BASELINE=<another kelvarin> adds the same level played by that
+// program, to compare two builds side by side in one run (with
+// --benchmark_repetitions and --benchmark_enable_random_interleaving).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -16,41 +21,62 @@ constexpr const char* Resources[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.J
                                      "KELVARI1.JFT", "KELVARI2.JFT"};
 
 // The virtual milliseconds the script lets pass.
-constexpr int TitleAndPromptMs = 4000;
+constexpr int TitleAndPromptMs = 5000;
 constexpr int CountdownMs = 41000;
 constexpr int LevelEndMs = 10000;
 constexpr int VirtualMs = TitleAndPromptMs + CountdownMs + LevelEndMs;
 
-fs::path PrepareFolder() {
-  const fs::path folder = fs::temp_directory_path() / "kelvarin-bench-level";
+fs::path PrepareFolder(const std::string& name) {
+  const fs::path folder = fs::temp_directory_path() / ("kelvarin-bench-level-" + name);
   fs::remove_all(folder);
   fs::create_directories(folder);
-  for (const char* name : Resources) fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, folder / name);
+  for (const char* resource : Resources)
+    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / resource, folder / resource);
+  // The state after the countdown tells that the level was played.
   std::ofstream script(folder / "level.script");
   script << "run " << TitleAndPromptMs << "\n"
          << "key Enter\n"
          << "run " << CountdownMs << "\n"
+         << "state\n"
          << "run " << LevelEndMs << "\n"
          << "quit\n";
   return folder;
 }
 
-void BM_WholeLevel(benchmark::State& state) {
-  const fs::path folder = PrepareFolder();
-  const std::string command = "cd '" + folder.string() + "' && rm -f KELVARIN.SCR && '" +
-                              KELVARIN_BINARY + "' --headless --script level.script > run.log";
+bool WaterFlowed(const fs::path& log) {
+  std::ifstream in(log);
+  const std::string replies(std::istreambuf_iterator<char>(in), {});
+  return replies.find("waterFlowing=1") != std::string::npos;
+}
+
+void BM_WholeLevel(benchmark::State& state, const std::string& binary, const std::string& name) {
+  const fs::path folder = PrepareFolder(name);
+  const std::string command = "cd '" + folder.string() + "' && rm -f KELVARIN.SCR && '" + binary +
+                              "' --headless --script level.script > run.log";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("the game did not end cleanly");
   }
-  // Virtual time covered per real second: at least 1000 is the target.
+  if (!WaterFlowed(folder / "run.log")) state.SkipWithError("the countdown never started");
+  // Virtual time covered per real second: at least 3000 is the target.
   state.counters["speedup"] = benchmark::Counter(
       static_cast<double>(VirtualMs) / 1000.0 * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
   fs::remove_all(folder);
 }
 
-BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("BM_WholeLevel", BM_WholeLevel, std::string(KELVARIN_BINARY), "built")
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  if (const char* baseline = std::getenv("KELVARIN_BASELINE"))
+    benchmark::RegisterBenchmark("BM_WholeLevel/baseline", BM_WholeLevel, std::string(baseline), "baseline")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
