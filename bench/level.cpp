@@ -6,6 +6,7 @@
 // program, to compare two builds side by side in one run (with
 // --benchmark_repetitions and --benchmark_enable_random_interleaving).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,14 @@ fs::path PrepareFolder(const std::string& name) {
   return folder;
 }
 
+// User and system time of every finished child process so far.
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 bool WaterFlowed(const fs::path& log) {
   std::ifstream in(log);
   const std::string replies(std::istreambuf_iterator<char>(in), {});
@@ -53,14 +62,18 @@ void BM_WholeLevel(benchmark::State& state, const std::string& binary, const std
   const fs::path folder = PrepareFolder(name);
   const std::string command = "cd '" + folder.string() + "' && rm -f KELVARIN.SCR && '" + binary +
                               "' --headless --script level.script > run.log";
+  const double cpuBefore = ChildrenCpuSeconds();
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("the game did not end cleanly");
   }
+  const double cpu = ChildrenCpuSeconds() - cpuBefore;
   if (!WaterFlowed(folder / "run.log")) state.SkipWithError("the countdown never started");
+  const double levels = static_cast<double>(state.iterations());
   // Virtual time covered per real second: at least 3000 is the target.
-  state.counters["speedup"] = benchmark::Counter(
-      static_cast<double>(VirtualMs) / 1000.0 * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  state.counters["speedup"] =
+      benchmark::Counter(static_cast<double>(VirtualMs) / 1000.0 * levels, benchmark::Counter::kIsRate);
+  // The CPU time of the whole game process (and its shell), user and system.
+  state.counters["cpu_ms"] = cpu * 1000.0 / levels;
   fs::remove_all(folder);
 }
 
