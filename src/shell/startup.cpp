@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "board/cells.h"
+#include "game/game.h"
+#include "game/play_screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pcx.h"
@@ -11,9 +13,8 @@
 #include "platform/speaker.h"
 #include "platform/surface.h"
 #include "scores/score_file.h"
-#include "shell/game.h"
 #include "shell/level_loop.h"
-#include "shell/play_screen.h"
+#include "shell/pause_quit_exit.h"
 #include "text/GETFONT.h"
 
 namespace kelvarin {
@@ -141,8 +142,17 @@ void StartUp(Game& game) {
   // stays busy until then. Keys and presses meanwhile stay buffered.
   WaitUntilTick(pc, titleDone + TitleTicks);
   NewGame(game);
+  // The one loop of the level chain: each level end says what comes next.
   for (;;) {
-    if (PlayLevel(game) == AfterLevel::NewGame) NewGame(game);
+    switch (PlayLevel(game)) {
+      case AfterLevel::NextLevel:
+        break;
+      case AfterLevel::NewGame:
+        NewGame(game);
+        break;
+      case AfterLevel::Exit:
+        ExitGame(game);
+    }
   }
 }
 
