@@ -10,7 +10,7 @@
 #include "harness/headless_run.h"
 #include "platform/program_end.h"
 #include "scores/test_game.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/startup.h"
 
 namespace kelvarin::testing {
