@@ -1,6 +1,7 @@
 // One whole first level in the harness: the title, the level-start prompt,
 // the 40-second countdown, the water to its dead end and the level end up
-// to the score board, in real time against the virtual time it covers.
+// to the score board, in real time against the virtual time it covers; and
+// two parts of it: a pass of the countdown's clock and the pictures' loads.
 //
 // KELVARIN_BASELINE=<another kelvarin> adds the same level played by that
 // program, to compare two builds side by side in one run (with
@@ -12,7 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+
+#include "devices/headless/headless_device.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/pcx.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -76,6 +84,38 @@ void BM_WholeLevel(benchmark::State& state, const std::string& binary, const std
   state.counters["cpu_ms"] = cpu * 1000.0 / levels;
   fs::remove_all(folder);
 }
+
+// What every pass of the countdown does with the clock, on the headless
+// host: the time of day as text, and the time since the start written over
+// the elapsed text.
+void BM_CountdownClockPass(benchmark::State& state) {
+  std::istringstream commands("run 2000000000\n");
+  std::ostringstream replies;
+  kelvarin::HeadlessDevice host(commands, replies);
+  kelvarin::Machine pc(host);
+  host.Attach(pc);
+  const std::string start = kelvarin::ClockTimeString(pc);
+  std::string elapsed = "        ";
+  for (auto _ : state) {
+    kelvarin::TimeDifference(start, kelvarin::ClockTimeString(pc), elapsed);
+    benchmark::DoNotOptimize(elapsed.data());
+  }
+}
+BENCHMARK(BM_CountdownClockPass);
+
+// A picture file of the built game loaded onto the page, as start-up does.
+void BM_LoadPcx(benchmark::State& state, const char* name) {
+  kelvarin::Surface surface;
+  const std::string path = (fs::path(KELVARIN_GAME_DIR) / name).string();
+  int error = 0;
+  for (auto _ : state) {
+    kelvarin::LoadPcx(surface, path, 0, 0, error);
+    benchmark::DoNotOptimize(surface.pages[0].data());
+  }
+  if (error != 0) state.SkipWithError("the picture did not load");
+}
+BENCHMARK_CAPTURE(BM_LoadPcx, sheet, "KELVARIN.OV0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPcx, title, "KELVARIN.OV1")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
