@@ -75,6 +75,7 @@ class LostGameTest : public ::testing::Test {
   // The score board, then the play-again question.
   void LeaveTheScoreboard() {
     ASSERT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 3000));
+    game.Run(100);  // the board throws away the input before it, then waits
     ASSERT_EQ(game.Send("key x"), "ok");
     ASSERT_TRUE(RunUntil(game, [&] { return PlayAgainAsked(game); }, 3000));
   }
