@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "devices/common/recording.h"
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
 #include "platform/machine.h"
@@ -18,8 +19,9 @@ namespace {
 using namespace kelvarin;
 
 constexpr std::string_view Usage =
-    "usage: kelvarin [--fullscreen]\n"
-    "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE]\n"
+    "usage: kelvarin [--fullscreen] [--record FILE]\n"
+    "       kelvarin [--fullscreen] --replay FILE\n"
+    "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE] [--record FILE]\n"
     "       kelvarin --help\n";
 constexpr int UsageExit = 2;
 
@@ -30,6 +32,8 @@ struct Options {
   bool headlessOptionSeen = false;  // --clock, --date or --script
   HeadlessOptions harness;
   std::string script;
+  std::string record;  // the file the game's recording goes to
+  std::string replay;  // the recording the window plays back
 };
 
 // Reads the command line into options; the problem when it is not one.
@@ -42,6 +46,9 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       options.fullscreen = true;
     } else if (option == "--headless") {
       options.headless = true;
+    } else if (option == "--record" || option == "--replay") {
+      if (i + 1 == argc) return std::string(option) + " needs a value";
+      (option == "--record" ? options.record : options.replay) = argv[++i];
     } else if (option == "--clock" || option == "--date" || option == "--script") {
       if (i + 1 == argc) return std::string(option) + " needs a value";
       const std::string_view value = argv[++i];
@@ -57,6 +64,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
   }
   if (options.headlessOptionSeen && !options.headless) return "--clock, --date and --script need --headless";
   if (options.fullscreen && options.headless) return "--fullscreen and --headless exclude each other";
+  if (!options.replay.empty() && options.headless) return "--replay plays in a window; headless, --script plays a recording";
+  if (!options.replay.empty() && !options.record.empty()) return "--replay and --record exclude each other";
   return "";
 }
 
@@ -70,7 +79,7 @@ int Ended(const ProgramEnd& end) {
   return end.code;
 }
 
-int Play(Device& host, HeadlessDevice* harness) {
+int Play(Device& host, HeadlessDevice* harness, Recorder* recorder) {
   Machine pc(host);
   Game game(pc);
   if (harness) {
@@ -80,6 +89,7 @@ int Play(Device& host, HeadlessDevice* harness) {
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {
+    if (recorder) recorder->End(host.Now(), EndNotes(pc.surface, end.code, DescribeState(game.state)));
     if (harness) harness->ReportEnd(end.code);
     return Ended(end);
   }
@@ -92,13 +102,20 @@ int RunHeadless(const Options& options) {
     if (!script) return UsageError("cannot read the script " + options.script);
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
-  return Play(harness, &harness);
+  Recorder recorder;
+  std::string problem;
+  if (!options.record.empty()) {
+    if (!recorder.Open(options.record, {"headless", options.harness.clockStart, options.harness.date}, problem))
+      return UsageError(problem);
+    harness.SetRecorder(recorder);
+  }
+  return Play(harness, &harness, recorder.IsOpen() ? &recorder : nullptr);
 }
 
 int RunWindow(bool fullscreen) {
   try {
     SdlDevice window(fullscreen);
-    return Play(window, nullptr);
+    return Play(window, nullptr, nullptr);
   } catch (const ProgramEnd& end) {
     return Ended(end);
   }

@@ -62,4 +62,13 @@ bool KeystrokeForName(std::string_view name, Keystroke& key) {
   return false;
 }
 
+std::string KeystrokeWord(Keystroke key) {
+  for (const NamedKey& named : NamedKeys)
+    if (named.key.character == key.character && named.key.scan == key.scan) return std::string(named.name);
+  const char c = static_cast<char>(key.character);
+  const Keystroke typed = KeystrokeForCharacter(c);
+  if (key.character != 0 && typed.character == key.character && typed.scan == key.scan) return std::string(1, c);
+  return "";
+}
+
 }  // namespace kelvarin

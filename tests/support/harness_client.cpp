@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace kelvarin::testing {
 
@@ -85,8 +86,11 @@ HarnessClient::HarnessClient(HarnessOptions options) : folder_(MakeFolder()) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
     dup2(commands[1], STDIN_FILENO);
     dup2(replies[1], STDOUT_FILENO);
-    execl(KELVARIN_BINARY, "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
-          options.date.c_str(), static_cast<char*>(nullptr));
+    std::vector<const char*> argv = {"kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
+                                     options.date.c_str()};
+    for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    execv(KELVARIN_BINARY, const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   close(commands[1]);
@@ -164,6 +168,14 @@ int HarnessClient::Finish() {
     toGame_ = -1;
   }
   while (exitCode_ < 0) ReadLine();
+  return exitCode_;
+}
+
+int HarnessClient::Kill() {
+  if (exitCode_ < 0) {
+    kill(pid_, SIGKILL);
+    exitCode_ = Reap(pid_);
+  }
   return exitCode_;
 }
 

@@ -15,6 +15,7 @@
 namespace kelvarin {
 
 struct Machine;
+class Recorder;
 
 // Time passes only while the game waits; it may run up to the time granted.
 struct VirtualClock {
@@ -33,6 +34,7 @@ struct HarnessSession {
   // frequency, duration in ticks, since the last `tones`: the newest MaxTonesKept
   std::deque<std::pair<int, double>> tones;
   std::function<std::string()> describeState;  // empty until a game exists
+  Recorder* recorder = nullptr;                // takes the time granted and the input, when recording
 };
 
 // The host's time of day at the clock's now, microseconds since midnight.

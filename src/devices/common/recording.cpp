@@ -1,0 +1,159 @@
+#include "devices/common/recording.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/keys.h"
+
+namespace kelvarin {
+
+const char* const KelvarinVersion = KELVARIN_VERSION;
+
+namespace {
+
+// A name the header can show in a command to copy: anything else (a blank,
+// a quote, a line break) is shown as FILE, so that no name can add a line
+// to the script or a word to the command.
+std::string NameForCommand(const std::string& path) {
+  for (const char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       std::strchr("._-+/", c) != nullptr;
+    if (!plain) return "FILE";
+  }
+  return path.empty() || path[0] == '-' ? "FILE" : path;
+}
+
+std::vector<std::string> Header(const std::string& path, const RecordingStart& start) {
+  const std::string clock = "--clock " + ClockText(start.clockStart) + " --date " + DateText(start.date);
+  const std::string name = NameForCommand(path);
+  return {
+      "# Kelvarin " + std::string(KelvarinVersion) + ", a game recorded on the " + start.host + " host",
+      "# started at " + clock,
+      "# replay: kelvarin --headless " + clock + " --script " + name,
+      "#     or: kelvarin --replay " + name,
+  };
+}
+
+}  // namespace
+
+std::string ClockText(std::int64_t microsSinceMidnight) {
+  const std::int64_t seconds = microsSinceMidnight / 1000000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600 % 24),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+std::string DateText(const CalendarDate& date) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+  return text;
+}
+
+std::string PageDigest(const Page& page) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::uint8_t attribute : page) hash = (hash ^ attribute) * 1099511628211ULL;
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const std::string& state) {
+  std::vector<std::string> notes = {"exit " + std::to_string(exitCode)};
+  if (!state.empty()) notes.push_back("state " + state);
+  notes.push_back("pages 0=" + PageDigest(surface.pages[0]) + " 1=" + PageDigest(surface.pages[1]));
+  return notes;
+}
+
+Recorder::~Recorder() { End(seen_, {}); }
+
+bool Recorder::Open(const std::string& path, const RecordingStart& start, std::string& error) {
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    error = "cannot write the recording " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  path_ = path;
+  for (const std::string& line : Header(path, start)) Write(line);
+  return IsOpen();
+}
+
+void Recorder::Pass(std::int64_t now) {
+  seen_ = std::max(seen_, now);
+  WritePendingMove();
+  if (now / 1000 - writtenMs_ >= RecordingFlushMs) RunTo(now / 1000);
+}
+
+void Recorder::Key(std::int64_t now, Keystroke key) {
+  const std::string word = KeystrokeWord(key);
+  if (!word.empty()) Input(now, "key " + word);
+}
+
+void Recorder::Move(std::int64_t now, int x, int y) {
+  seen_ = std::max(seen_, now);
+  if (now / 1000 > writtenMs_) {
+    WritePendingMove();
+    RunTo(now / 1000);
+  }
+  movePending_ = true;
+  moveX_ = x;
+  moveY_ = y;
+}
+
+void Recorder::Press(std::int64_t now, MouseButton button) {
+  Input(now, button == LeftButton ? "press left" : "press right");
+}
+
+void Recorder::End(std::int64_t now, const std::vector<std::string>& notes) {
+  if (!IsOpen()) return;
+  WritePendingMove();
+  RunTo((now + 999) / 1000);
+  for (const std::string& note : notes) Write("# end " + note);
+  if (IsOpen()) close(fd_);
+  fd_ = -1;
+}
+
+void Recorder::Input(std::int64_t now, const std::string& line) {
+  seen_ = std::max(seen_, now);
+  WritePendingMove();
+  RunTo(now / 1000);
+  Write(line);
+}
+
+void Recorder::RunTo(std::int64_t ms) {
+  if (ms <= writtenMs_) return;
+  Write("run " + std::to_string(ms - writtenMs_));
+  writtenMs_ = ms;
+}
+
+void Recorder::WritePendingMove() {
+  if (!movePending_) return;
+  movePending_ = false;
+  Write("move " + std::to_string(moveX_) + " " + std::to_string(moveY_));
+}
+
+// One system call a line, so that nothing waits in the program for a flush.
+// A recording that can no longer be written is given up with a message; the
+// game plays on.
+void Recorder::Write(const std::string& line) {
+  if (!IsOpen()) return;
+  const std::string text = line + "\n";
+  for (std::size_t written = 0; written < text.size();) {
+    const ssize_t n = write(fd_, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::fprintf(stderr, "Kelvarin stopped recording: %s: %s\n", path_.c_str(), std::strerror(errno));
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace kelvarin
