@@ -2,7 +2,7 @@
 // harness and checks what must hold in every one.
 //
 //   kelvarin_bot [--games N] [--jobs J] [--seed HH:MM:SS] [--games-per-process P]
-//                [--cap-minutes M] [--last-level L] [--progress] [--trace]
+//                [--cap-minutes M] [--last-level L] [--recordings DIR] [--progress] [--trace]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +24,7 @@ bool Number(const char* text, long long& value) {
 int Usage() {
   std::fprintf(stderr,
                "usage: kelvarin_bot [--games N] [--jobs J] [--seed HH:MM:SS] [--games-per-process P]\n"
-               "                    [--cap-minutes M] [--last-level L]\n"
+               "                    [--cap-minutes M] [--last-level L] [--recordings DIR]\n"
                "                    [--progress] [--trace]\n");
   return 2;
 }
@@ -44,6 +44,10 @@ constexpr NumberOption NumberOptions[] = {
 
 // One option with its value; false when it is malformed.
 bool TakeOption(FleetOptions& options, const std::string& name, const char* text) {
+  if (name == "--recordings") {
+    options.recordingsDir = text;
+    return std::filesystem::is_directory(options.recordingsDir);
+  }
   if (name == "--seed") {
     options.firstClock = kelvarin::bot::ParseClock(text);
     return options.firstClock >= 0;
