@@ -8,9 +8,9 @@
 #include "devices/common/recording.h"
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
+#include "game/game.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
 #include "shell/harness_state.h"
 #include "shell/startup.h"
 
