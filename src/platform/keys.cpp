@@ -62,6 +62,14 @@ bool KeystrokeForName(std::string_view name, Keystroke& key) {
   return false;
 }
 
+bool KeystrokeForWord(std::string_view word, Keystroke& key) {
+  if (word.size() == 1 && word[0] >= 32 && word[0] <= 126) {
+    key = KeystrokeForCharacter(word[0]);
+    return true;
+  }
+  return KeystrokeForName(word, key);
+}
+
 std::string KeystrokeWord(Keystroke key) {
   for (const NamedKey& named : NamedKeys)
     if (named.key.character == key.character && named.key.scan == key.scan) return std::string(named.name);

@@ -1,6 +1,7 @@
 // The recorder's script: its header, the run lines between the inputs, the
 // moves the game saw, the end; and a file it cannot write.
 #include "devices/common/recording.h"
+#include "devices/common/replay_script.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "devices/common/start_clock.h"
 #include "platform/keys.h"
 
 namespace kelvarin::testing {
@@ -136,6 +138,51 @@ TEST_F(RecordingTest, AFileThatCannotBeMadeIsAnErrorThatNamesIt) {
   EXPECT_FALSE(recorder.Open(path, {"headless", 0, {}}, error));
   EXPECT_FALSE(recorder.IsOpen());
   EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {
+  std::istringstream text(
+      "# Kelvarin 1.0.0, a game recorded on the window host\n"
+      "# started at --clock 23:59:30 --date 02-29-2024\n"
+      "run 1500\r\n"
+      "key Enter\n"
+      "\n"
+      "pixel 3 4\n"
+      "run 20\n"
+      "text a b\n"
+      "move 100 -5\n"
+      "shot end.png\n"
+      "# --clock 01:00:00 after the header is only a comment\n"
+      "press right\n"
+      "run 7\n"
+      "quit\n"
+      "press left\n");
+  ReplayScript script;
+  std::string error;
+  ASSERT_TRUE(ReadReplayScript(text, script, error)) << error;
+  EXPECT_EQ(ClockText(script.clockStart), "23:59:30");
+  EXPECT_EQ(DateText(script.date), "02-29-2024");
+  EXPECT_EQ(script.end, 1527 * Ms);
+  EXPECT_TRUE(script.quits);
+  using Kind = ScriptInput::Kind;
+  std::vector<std::string> inputs;
+  for (const ScriptInput& input : script.inputs)
+    inputs.push_back(std::to_string(input.at / Ms) + " " +
+                     (input.kind == Kind::Key    ? KeystrokeWord(input.key)
+                      : input.kind == Kind::Move ? std::to_string(input.x) + "," + std::to_string(input.y)
+                                                 : (input.button == LeftButton ? "left" : "right")));
+  EXPECT_EQ(inputs, (std::vector<std::string>{"1500 Enter", "1520 a", "1520 Space", "1520 b", "1520 100,-5",
+                                               "1520 right"}));
+}
+
+TEST(ReplayScriptTest, ALineThatIsNoCommandIsAnErrorNamingIt) {
+  for (const char* line : {"jump 3", "run -1", "run", "key F13", "key ab", "move 1", "press middle", "quit now"}) {
+    std::istringstream text(std::string("# a header\nrun 10\n") + line + "\n");
+    ReplayScript script;
+    std::string error;
+    EXPECT_FALSE(ReadReplayScript(text, script, error)) << line;
+    EXPECT_TRUE(error.starts_with("line 3: ")) << line << ": " << error;
+  }
 }
 
 TEST(PageDigestTest, ChangesWithAnyAttribute) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devices/common/start_clock.h"
 #include "platform/keys.h"
 
 namespace kelvarin {
@@ -40,20 +41,6 @@ std::vector<std::string> Header(const std::string& path, const RecordingStart& s
 }
 
 }  // namespace
-
-std::string ClockText(std::int64_t microsSinceMidnight) {
-  const std::int64_t seconds = microsSinceMidnight / 1000000;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600 % 24),
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return text;
-}
-
-std::string DateText(const CalendarDate& date) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
-  return text;
-}
 
 std::string PageDigest(const Page& page) {
   std::uint64_t hash = 14695981039346656037ULL;

@@ -73,8 +73,4 @@ std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const st
 // A page's attributes as 16 hex digits (FNV-1a, 64 bits).
 std::string PageDigest(const Page& page);
 
-// The `--clock HH:MM:SS` and `--date MM-DD-YYYY` forms of a start.
-std::string ClockText(std::int64_t microsSinceMidnight);
-std::string DateText(const CalendarDate& date);
-
 }  // namespace kelvarin

@@ -83,10 +83,7 @@ void DeliverKeystroke(HarnessSession& session, Machine& pc, Keystroke key) {
 Reply Key(HarnessSession& session, Machine& pc, const Command& command) {
   const std::string_view name = command.words[1];
   Keystroke key;
-  if (name.size() == 1 && IsPrintable(name[0]))
-    key = KeystrokeForCharacter(name[0]);
-  else if (!KeystrokeForName(name, key))
-    return Error("unknown key " + std::string(name.substr(0, 40)));
+  if (!KeystrokeForWord(name, key)) return Error("unknown key " + std::string(name.substr(0, 40)));
   DeliverKeystroke(session, pc, key);
   return "ok";
 }
