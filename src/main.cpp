@@ -82,10 +82,7 @@ int Ended(const ProgramEnd& end) {
 int Play(Device& host, HeadlessDevice* harness, Recorder* recorder) {
   Machine pc(host);
   Game game(pc);
-  if (harness) {
-    harness->Attach(pc);
-    harness->SetStateReporter([&game] { return DescribeState(game.state); });
-  }
+  if (harness) harness->SetStateReporter([&game] { return DescribeState(game.state); });
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {

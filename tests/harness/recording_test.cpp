@@ -61,9 +61,9 @@ Step EndAt(std::int64_t at) { return {Step::End, at}; }
 void Take(Recorder& recorder, const Step& step) {
   switch (step.kind) {
     case Step::Pass: recorder.Pass(step.at); break;
-    case Step::Key: recorder.Key(step.at, step.key); break;
-    case Step::Move: recorder.Move(step.at, step.x, step.y); break;
-    case Step::Press: recorder.Press(step.at, LeftButton); break;
+    case Step::Key: recorder.Input(step.at, KeyInput(step.key)); break;
+    case Step::Move: recorder.Input(step.at, PointerInput(step.x, step.y)); break;
+    case Step::Press: recorder.Input(step.at, PressInput(LeftButton)); break;
     case Step::End: recorder.End(step.at, {"exit 0"}); break;
   }
 }
@@ -84,7 +84,7 @@ TEST_F(RecordingTest, InputWithTheTimeBetweenAsRunLines) {
         KeyAt(1600 * Ms, Named("Space")), EndAt(1600 * Ms)},
        {"run 1200", "run 400", "key Space", "# end exit 0"}},
       {"of the moves at one moment only the last, in its place among the other input",
-       {MoveAt(0, 10, 10), MoveAt(0, 20, 20), MoveAt(0, 30, 30), PassTo(16 * Ms), MoveAt(16 * Ms, 40, 40),
+       {MoveAt(0, 10, 10), MoveAt(0, 20, 20), PassTo(0), MoveAt(0, 30, 30), PassTo(16 * Ms), MoveAt(16 * Ms, 40, 40),
         PressAt(16 * Ms), MoveAt(33 * Ms, 50, 50), EndAt(33 * Ms)},
        {"move 30 30", "run 16", "move 40 40", "press left", "run 17", "move 50 50", "# end exit 0"}},
       {"the end takes its moment up to the next whole millisecond",
@@ -164,13 +164,13 @@ TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {
   EXPECT_EQ(DateText(script.date), "02-29-2024");
   EXPECT_EQ(script.end, 1527 * Ms);
   EXPECT_TRUE(script.quits);
-  using Kind = ScriptInput::Kind;
+  using Kind = HostInput::Kind;
   std::vector<std::string> inputs;
-  for (const ScriptInput& input : script.inputs)
-    inputs.push_back(std::to_string(input.at / Ms) + " " +
-                     (input.kind == Kind::Key    ? KeystrokeWord(input.key)
-                      : input.kind == Kind::Move ? std::to_string(input.x) + "," + std::to_string(input.y)
-                                                 : (input.button == LeftButton ? "left" : "right")));
+  for (const auto& [at, input] : script.inputs)
+    inputs.push_back(std::to_string(at / Ms) + " " +
+                     (input.kind == Kind::Key       ? KeystrokeWord(input.key)
+                      : input.kind == Kind::Pointer ? std::to_string(input.x) + "," + std::to_string(input.y)
+                                                    : (input.button == LeftButton ? "left" : "right")));
   EXPECT_EQ(inputs, (std::vector<std::string>{"1500 Enter", "1520 a", "1520 Space", "1520 b", "1520 100,-5",
                                                "1520 right"}));
 }

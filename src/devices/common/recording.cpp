@@ -50,6 +50,11 @@ std::string PageDigest(const Page& page) {
   return text;
 }
 
+void RecordInto(VirtualClock& clock, Recorder& recorder) {
+  clock.inputDelivered = [&recorder](std::int64_t now, const HostInput& input) { recorder.Input(now, input); };
+  clock.grantUsed = [&recorder](std::int64_t now) { recorder.Pass(now); };
+}
+
 std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const std::string& state) {
   std::vector<std::string> notes = {"exit " + std::to_string(exitCode)};
   if (!state.empty()) notes.push_back("state " + state);
@@ -70,15 +75,21 @@ bool Recorder::Open(const std::string& path, const RecordingStart& start, std::s
   return IsOpen();
 }
 
+// A move waits until time passes, since another may come at its moment.
 void Recorder::Pass(std::int64_t now) {
   seen_ = std::max(seen_, now);
-  WritePendingMove();
+  if (now / 1000 > writtenMs_) WritePendingMove();
   if (now / 1000 - writtenMs_ >= RecordingFlushMs) RunTo(now / 1000);
 }
 
-void Recorder::Key(std::int64_t now, Keystroke key) {
-  const std::string word = KeystrokeWord(key);
-  if (!word.empty()) Input(now, "key " + word);
+void Recorder::Input(std::int64_t now, const HostInput& input) {
+  switch (input.kind) {
+    case HostInput::Kind::Key:
+      if (const std::string word = KeystrokeWord(input.key); !word.empty()) WriteInput(now, "key " + word);
+      break;
+    case HostInput::Kind::Pointer: Move(now, input.x, input.y); break;
+    case HostInput::Kind::Press: WriteInput(now, input.button == LeftButton ? "press left" : "press right"); break;
+  }
 }
 
 void Recorder::Move(std::int64_t now, int x, int y) {
@@ -92,10 +103,6 @@ void Recorder::Move(std::int64_t now, int x, int y) {
   moveY_ = y;
 }
 
-void Recorder::Press(std::int64_t now, MouseButton button) {
-  Input(now, button == LeftButton ? "press left" : "press right");
-}
-
 void Recorder::End(std::int64_t now, const std::vector<std::string>& notes) {
   if (!IsOpen()) return;
   WritePendingMove();
@@ -105,7 +112,7 @@ void Recorder::End(std::int64_t now, const std::vector<std::string>& notes) {
   fd_ = -1;
 }
 
-void Recorder::Input(std::int64_t now, const std::string& line) {
+void Recorder::WriteInput(std::int64_t now, const std::string& line) {
   seen_ = std::max(seen_, now);
   WritePendingMove();
   RunTo(now / 1000);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/common/virtual_clock.h"
 #include "platform/device.h"
-#include "platform/input.h"
 #include "platform/surface.h"
 
 namespace kelvarin {
@@ -45,15 +45,14 @@ class Recorder {
   // Input delivered to the machine at the virtual moment now. A move is the
   // position the driver took; of several at one moment the game sees only
   // the last, and only that one is written.
-  void Key(std::int64_t now, Keystroke key);
-  void Move(std::int64_t now, int x, int y);
-  void Press(std::int64_t now, MouseButton button);
+  void Input(std::int64_t now, const HostInput& input);
   // The program ends at now: the time up to it, then the notes as comments
   // (`# end NOTE`).
   void End(std::int64_t now, const std::vector<std::string>& notes);
 
  private:
-  void Input(std::int64_t now, const std::string& line);
+  void Move(std::int64_t now, int x, int y);
+  void WriteInput(std::int64_t now, const std::string& line);
   void RunTo(std::int64_t ms);
   void WritePendingMove();
   void Write(const std::string& line);
@@ -65,6 +64,10 @@ class Recorder {
   bool movePending_ = false;
   int moveX_ = 0, moveY_ = 0;
 };
+
+// Records the clock's time and input from now on; the recorder must outlive
+// the clock's use.
+void RecordInto(VirtualClock& clock, Recorder& recorder);
 
 // The notes a recording ends with, for a replay to be checked against: the
 // exit code, the play state (as `state` gives it, when there is a game) and

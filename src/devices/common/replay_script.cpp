@@ -6,7 +6,6 @@
 
 #include "devices/common/start_clock.h"
 #include "platform/keys.h"
-#include "platform/machine.h"
 
 namespace kelvarin {
 
@@ -43,28 +42,25 @@ bool ReadLine(const std::string& line, ReplayScript& script, bool& headerOver, s
   headerOver = true;
   std::vector<std::string> args;
   for (std::string word; words >> word;) args.push_back(word);
-  ScriptInput input;
-  input.at = script.end;
-  int value = 0;
+  const auto Take = [&script](const HostInput& input) { script.inputs.push_back({script.end, input}); };
+  int value = 0, x = 0, y = 0;
+  Keystroke key;
   if (name == "run" && args.size() == 1 && Number(args[0], value) && value >= 0) {
     script.end += value * 1000LL;
-  } else if (name == "key" && args.size() == 1 && KeystrokeForWord(args[0], input.key)) {
-    script.inputs.push_back(input);
+  } else if (name == "key" && args.size() == 1 && KeystrokeForWord(args[0], key)) {
+    Take(KeyInput(key));
   } else if (name == "text" && line.find("text ") != std::string::npos) {
     for (const char c : line.substr(line.find("text ") + 5)) {
-      if (!KeystrokeForWord(std::string(1, c), input.key)) {
+      if (!KeystrokeForWord(std::string(1, c), key)) {
         problem = "text holds a character that no key gives";
         return false;
       }
-      script.inputs.push_back(input);
+      Take(KeyInput(key));
     }
-  } else if (name == "move" && args.size() == 2 && Number(args[0], input.x) && Number(args[1], input.y)) {
-    input.kind = ScriptInput::Kind::Move;
-    script.inputs.push_back(input);
+  } else if (name == "move" && args.size() == 2 && Number(args[0], x) && Number(args[1], y)) {
+    Take(PointerInput(x, y));
   } else if (name == "press" && args.size() == 1 && (args[0] == "left" || args[0] == "right")) {
-    input.kind = ScriptInput::Kind::Press;
-    input.button = args[0] == "left" ? LeftButton : RightButton;
-    script.inputs.push_back(input);
+    Take(PressInput(args[0] == "left" ? LeftButton : RightButton));
   } else if (name == "quit" && args.empty()) {
     script.quits = true;
   } else if (std::find(std::begin(Queries), std::end(Queries), name) == std::end(Queries)) {
@@ -89,14 +85,6 @@ bool ReadReplayScript(std::istream& in, ReplayScript& script, std::string& error
     }
   }
   return true;
-}
-
-void DeliverScriptInput(Machine& pc, const ScriptInput& input) {
-  switch (input.kind) {
-    case ScriptInput::Kind::Key: DeliverKey(pc.keyboard, input.key); break;
-    case ScriptInput::Kind::Move: DeliverPointer(pc.mouse, input.x, input.y); break;
-    case ScriptInput::Kind::Press: DeliverPress(pc.mouse, input.button); break;
-  }
 }
 
 }  // namespace kelvarin

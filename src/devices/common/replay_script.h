@@ -8,17 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "devices/common/virtual_clock.h"
 #include "platform/device.h"
-#include "platform/input.h"
 
 namespace kelvarin {
 
 struct ScriptInput {
-  enum class Kind { Key, Move, Press } kind = Kind::Key;
-  Keystroke key{};
-  int x = 0, y = 0;
-  MouseButton button = LeftButton;
   std::int64_t at = 0;  // microseconds of virtual time
+  HostInput input;
 };
 
 struct ReplayScript {
@@ -33,8 +30,5 @@ struct ReplayScript {
 // are passed over. False, with the line and its problem in error, for a line
 // that is no command of the harness or a malformed one.
 bool ReadReplayScript(std::istream& in, ReplayScript& script, std::string& error);
-
-// Gives the machine one input, as the harness's command does.
-void DeliverScriptInput(Machine& pc, const ScriptInput& input);
 
 }  // namespace kelvarin

@@ -6,7 +6,6 @@
 #include <istream>
 
 #include "devices/common/frame.h"
-#include "devices/common/recording.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
@@ -70,21 +69,15 @@ Reply Run(HarnessSession& session, Machine&, const Command& command) {
   int ms = 0;
   if (!ParseNumber(command.words[1], ms) || ms < 0) return UsageError(command);
   session.clock.granted += ms * 1000LL;
-  session.clock.runOpen = true;
-  if (session.recorder) session.recorder->Pass(session.clock.granted);
+  session.runOpen = true;
   return std::nullopt;
-}
-
-void DeliverKeystroke(HarnessSession& session, Machine& pc, Keystroke key) {
-  DeliverKey(pc.keyboard, key);
-  if (session.recorder) session.recorder->Key(session.clock.now, key);
 }
 
 Reply Key(HarnessSession& session, Machine& pc, const Command& command) {
   const std::string_view name = command.words[1];
   Keystroke key;
   if (!KeystrokeForWord(name, key)) return Error("unknown key " + std::string(name.substr(0, 40)));
-  DeliverKeystroke(session, pc, key);
+  DeliverInput(session.clock, pc, KeyInput(key));
   return "ok";
 }
 
@@ -92,27 +85,21 @@ Reply Text(HarnessSession& session, Machine& pc, const Command& command) {
   if (command.rest.empty()) return UsageError(command);
   for (char c : command.rest)
     if (!IsPrintable(c)) return Error("text holds a character that no key gives");
-  for (char c : command.rest) DeliverKeystroke(session, pc, KeystrokeForCharacter(c));
+  for (char c : command.rest) DeliverInput(session.clock, pc, KeyInput(KeystrokeForCharacter(c)));
   return "ok";
 }
 
 Reply Move(HarnessSession& session, Machine& pc, const Command& command) {
   int x = 0, y = 0;
   if (!ParseNumber(command.words[1], x) || !ParseNumber(command.words[2], y)) return UsageError(command);
-  const std::uint64_t before = pc.mouse.revision;
-  DeliverPointer(pc.mouse, x, y);
-  // A move that leaves the cursor where it was is nothing the game sees.
-  if (session.recorder && pc.mouse.revision != before)
-    session.recorder->Move(session.clock.now, pc.mouse.x, pc.mouse.y);
+  DeliverInput(session.clock, pc, PointerInput(x, y));
   return "ok " + std::to_string(pc.mouse.x) + " " + std::to_string(pc.mouse.y);
 }
 
 Reply Press(HarnessSession& session, Machine& pc, const Command& command) {
   const std::string_view button = command.words[1];
   if (button != "left" && button != "right") return UsageError(command);
-  const MouseButton pressed = button == "left" ? LeftButton : RightButton;
-  DeliverPress(pc.mouse, pressed);
-  if (session.recorder) session.recorder->Press(session.clock.now, pressed);
+  DeliverInput(session.clock, pc, PressInput(button == "left" ? LeftButton : RightButton));
   return "ok";
 }
 
@@ -214,8 +201,6 @@ constexpr CommandEntry Commands[] = {
 };
 
 }  // namespace
-
-std::int64_t TimeOfDayAt(const VirtualClock& clock) { return (clock.dayStart + clock.now) % MicrosPerDay; }
 
 LineRead ReadCommandLine(std::istream& in, std::string& line) {
   line.clear();
