@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "devices/common/recording.h"
+#include "devices/common/replay_script.h"
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
 #include "game/game.h"
@@ -109,10 +110,24 @@ int RunHeadless(const Options& options) {
   return Play(harness, &harness, recorder.IsOpen() ? &recorder : nullptr);
 }
 
-int RunWindow(bool fullscreen) {
+int RunWindow(const Options& options) {
+  ReplayScript replay;
+  std::string problem;
+  if (!options.replay.empty()) {
+    std::ifstream file(options.replay, std::ios::binary);
+    if (!file) return UsageError("cannot read the recording " + options.replay);
+    if (!ReadReplayScript(file, replay, problem)) return UsageError(options.replay + ", " + problem);
+  }
+  Recorder recorder;
   try {
-    SdlDevice window(fullscreen);
-    return Play(window, nullptr, nullptr);
+    SdlDevice window(options.fullscreen);
+    if (!options.replay.empty()) window.Replay(replay);
+    if (!options.record.empty()) {
+      if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()}, problem))
+        return UsageError(problem);
+      window.Record(recorder);
+    }
+    return Play(window, nullptr, recorder.IsOpen() ? &recorder : nullptr);
   } catch (const ProgramEnd& end) {
     return Ended(end);
   }
@@ -127,5 +142,5 @@ int main(int argc, char** argv) {
     std::cout << Usage;
     return 0;
   }
-  return options.headless ? RunHeadless(options) : RunWindow(options.fullscreen);
+  return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -137,7 +137,7 @@ bool PressKeys(const std::string& display, unsigned long id, const std::string& 
 }
 
 bool ClickAt(const std::string& display, unsigned long id, int x, int y, int button) {
-  const std::string command = "DISPLAY=" + display + " xdotool mousemove --sync --window " + std::to_string(id) +
+  const std::string command = "DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(id) +
                               " " + std::to_string(x) + " " + std::to_string(y) + " click " +
                               std::to_string(button);
   return std::system(command.c_str()) == 0;
