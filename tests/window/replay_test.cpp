@@ -197,10 +197,13 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   std::this_thread::sleep_for(500ms);
   Place(8, 6);
   Place(8, 7);
-  // The countdown of the first level is 40 s; then the water flows.
-  std::this_thread::sleep_until(levelStart + 43s);
-  Key("space");
-  std::this_thread::sleep_for(8s);
+  // The countdown of the first level is 40 s, stopped during the pause and
+  // the menu; then the water flows, and the space bar lets it run.
+  for (auto at = levelStart + 41s; at < levelStart + 45s; at += 1s) {
+    std::this_thread::sleep_until(at);
+    Key("space");
+  }
+  std::this_thread::sleep_for(6s);
   const RgbImage last = Screenshot(played);
   AskToClose(display_->Name(), window_.id);
   ASSERT_EQ(Exit(), 0) << Output(played);
