@@ -65,7 +65,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
   }
   if (options.headlessOptionSeen && !options.headless) return "--clock, --date and --script need --headless";
   if (options.fullscreen && options.headless) return "--fullscreen and --headless exclude each other";
-  if (!options.replay.empty() && options.headless) return "--replay plays in a window; headless, --script plays a recording";
+  if (!options.replay.empty() && options.headless)
+    return "--replay plays in a window; headless, --script plays a recording";
   if (!options.replay.empty() && !options.record.empty()) return "--replay and --record exclude each other";
   return "";
 }
@@ -103,8 +104,8 @@ int RunHeadless(const Options& options) {
   Recorder recorder;
   std::string problem;
   if (!options.record.empty()) {
-    if (!recorder.Open(options.record, {"headless", options.harness.clockStart, options.harness.date}, problem))
-      return UsageError(problem);
+    const RecordingStart start{"headless", options.harness.clockStart, options.harness.date};
+    if (!recorder.Open(options.record, start, problem)) return UsageError(problem);
     harness.SetRecorder(recorder);
   }
   return Play(harness, &harness, recorder.IsOpen() ? &recorder : nullptr);

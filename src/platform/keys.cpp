@@ -75,8 +75,8 @@ std::string KeystrokeWord(Keystroke key) {
     if (named.key.character == key.character && named.key.scan == key.scan) return std::string(named.name);
   const char c = static_cast<char>(key.character);
   const Keystroke typed = KeystrokeForCharacter(c);
-  if (key.character != 0 && typed.character == key.character && typed.scan == key.scan) return std::string(1, c);
-  return "";
+  const bool typable = key.character != 0 && typed.character == key.character && typed.scan == key.scan;
+  return typable ? std::string(1, c) : "";
 }
 
 }  // namespace kelvarin

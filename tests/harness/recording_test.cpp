@@ -84,7 +84,8 @@ TEST_F(RecordingTest, InputWithTheTimeBetweenAsRunLines) {
         KeyAt(1600 * Ms, Named("Space")), EndAt(1600 * Ms)},
        {"run 1200", "run 400", "key Space", "# end exit 0"}},
       {"of the moves at one moment only the last, in its place among the other input",
-       {MoveAt(0, 10, 10), MoveAt(0, 20, 20), PassTo(0), MoveAt(0, 30, 30), PassTo(16 * Ms), MoveAt(16 * Ms, 40, 40),
+       {MoveAt(0, 10, 10), MoveAt(0, 20, 20), PassTo(0), MoveAt(0, 30, 30), PassTo(16 * Ms),
+        MoveAt(16 * Ms, 40, 40),
         PressAt(16 * Ms), MoveAt(33 * Ms, 50, 50), EndAt(33 * Ms)},
        {"move 30 30", "run 16", "move 40 40", "press left", "run 17", "move 50 50", "# end exit 0"}},
       {"the end takes its moment up to the next whole millisecond",
@@ -176,7 +177,8 @@ TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {
 }
 
 TEST(ReplayScriptTest, ALineThatIsNoCommandIsAnErrorNamingIt) {
-  for (const char* line : {"jump 3", "run -1", "run", "key F13", "key ab", "move 1", "press middle", "quit now"}) {
+  for (const char* line :
+       {"jump 3", "run -1", "run", "key F13", "key ab", "move 1", "press middle", "quit now"}) {
     std::istringstream text(std::string("# a header\nrun 10\n") + line + "\n");
     ReplayScript script;
     std::string error;
@@ -187,10 +189,10 @@ TEST(ReplayScriptTest, ALineThatIsNoCommandIsAnErrorNamingIt) {
 
 TEST(PageDigestTest, ChangesWithAnyAttribute) {
   Page page{};
-  const std::string blank = PageDigest(page);
+  const std::string blank = PageDigest(page.data(), page.size());
   EXPECT_EQ(blank.size(), 16u);
   page[PagePixels - 1] = 1;
-  EXPECT_NE(PageDigest(page), blank);
+  EXPECT_NE(PageDigest(page.data(), page.size()), blank);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <sstream>
 
-#include "devices/common/recording.h"
 #include "harness_play.h"
 
 namespace kelvarin::testing {
@@ -20,13 +19,6 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
-
-std::string DigestOf(const std::vector<unsigned char>& pixels) {
-  Page page{};
-  if (pixels.size() != page.size()) return "no page";
-  std::copy(pixels.begin(), pixels.end(), page.begin());
-  return PageDigest(page);
-}
 
 HarnessOptions Recording() {
   HarnessOptions options;
@@ -85,9 +77,12 @@ void PlayALevel(HarnessClient& game) {
 struct Ending {
   std::string state;
   std::vector<unsigned char> page0, page1;
+  std::string digests;
 };
 
-Ending EndingOf(HarnessClient& game) { return {game.Value("state"), game.Dump(0), game.Dump(1)}; }
+Ending EndingOf(HarnessClient& game) {
+  return {game.Value("state"), game.Dump(0), game.Dump(1), game.PageDigests()};
+}
 
 TEST(RecordedGameTest, ReplaysThroughItsHeadersCommandToTheSameStateAndPages) {
   HarnessClient game(Recording());
@@ -107,7 +102,7 @@ TEST(RecordedGameTest, ReplaysThroughItsHeadersCommandToTheSameStateAndPages) {
   const std::vector<std::string> end(lines.end() - 3, lines.end());
   EXPECT_EQ(end[0], "# end exit 0");
   EXPECT_EQ(end[1], "# end state " + played.state);
-  EXPECT_EQ(end[2], "# end pages 0=" + DigestOf(played.page0) + " 1=" + DigestOf(played.page1));
+  EXPECT_EQ(end[2], "# end pages " + played.digests);
 
   HarnessOptions replay = Recording();
   replay.arguments = {"--script", "game.rec"};

@@ -1,5 +1,7 @@
 #include "support/harness_client.h"
 
+#include "devices/common/recording.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -154,6 +156,11 @@ std::vector<unsigned char> HarnessClient::Dump(int page) {
   }
   const std::string bytes = ReadFile(name);
   return {bytes.begin(), bytes.end()};
+}
+
+std::string HarnessClient::PageDigests() {
+  const std::vector<unsigned char> page0 = Dump(0), page1 = Dump(1);
+  return "0=" + PageDigest(page0.data(), page0.size()) + " 1=" + PageDigest(page1.data(), page1.size());
 }
 
 void HarnessClient::Run(int ms) {

@@ -35,6 +35,9 @@ class HarnessClient {
   int Pixel(int x, int y, int page = 0);
   // Page P as 640 x 350 attribute bytes (through `dump`).
   std::vector<unsigned char> Dump(int page = 0);
+  // The digests of both pages, as a recording's end notes give them
+  // ("0=HEX 1=HEX").
+  std::string PageDigests();
   // Lets ms of virtual time pass.
   void Run(int ms);
   // Closes the command stream and waits for the program's end; its code.

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <thread>
 
-#include "devices/common/recording.h"
 #include "game_process.h"
 #include "harness/png_reader.h"
 #include "support/harness_client.h"
@@ -164,13 +163,6 @@ HarnessOptions StartOf(const std::string& recording) {
   return options;
 }
 
-std::string DigestOf(const std::vector<unsigned char>& pixels) {
-  Page page{};
-  if (pixels.size() != page.size()) return "no page";
-  std::copy(pixels.begin(), pixels.end(), page.begin());
-  return PageDigest(page);
-}
-
 TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToTheSameEnd) {
   const TempFolder played;
   CopyResources(played.path);
@@ -216,7 +208,7 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   HarnessClient headless(StartOf(recording));
   ReplayHeadless(headless, recording);
   EXPECT_EQ(headless.Value("state"), EndNote(recording, "state"));
-  EXPECT_EQ("0=" + DigestOf(headless.Dump(0)) + " 1=" + DigestOf(headless.Dump(1)), EndNote(recording, "pages"));
+  EXPECT_EQ(headless.PageDigests(), EndNote(recording, "pages"));
   ASSERT_EQ(headless.Send("shot end.png"), "ok");
   const RgbImage end = ReadShot(std::filesystem::path(headless.Folder()) / "end.png");
   EXPECT_EQ(PixelsApart(MappedBack(last), end), 0) << "the window's last frame";

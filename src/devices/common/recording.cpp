@@ -42,23 +42,26 @@ std::vector<std::string> Header(const std::string& path, const RecordingStart& s
 
 }  // namespace
 
-std::string PageDigest(const Page& page) {
+std::string PageDigest(const std::uint8_t* attributes, std::size_t count) {
   std::uint64_t hash = 14695981039346656037ULL;
-  for (const std::uint8_t attribute : page) hash = (hash ^ attribute) * 1099511628211ULL;
+  for (std::size_t i = 0; i < count; ++i) hash = (hash ^ attributes[i]) * 1099511628211ULL;
   char text[20];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;
 }
 
 void RecordInto(VirtualClock& clock, Recorder& recorder) {
-  clock.inputDelivered = [&recorder](std::int64_t now, const HostInput& input) { recorder.Input(now, input); };
+  clock.inputDelivered = [&recorder](std::int64_t now, const HostInput& input) {
+    recorder.Input(now, input);
+  };
   clock.grantUsed = [&recorder](std::int64_t now) { recorder.Pass(now); };
 }
 
 std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const std::string& state) {
   std::vector<std::string> notes = {"exit " + std::to_string(exitCode)};
   if (!state.empty()) notes.push_back("state " + state);
-  notes.push_back("pages 0=" + PageDigest(surface.pages[0]) + " 1=" + PageDigest(surface.pages[1]));
+  const auto digest = [&surface](int page) { return PageDigest(surface.pages[page].data(), PagePixels); };
+  notes.push_back("pages 0=" + digest(0) + " 1=" + digest(1));
   return notes;
 }
 
@@ -88,7 +91,9 @@ void Recorder::Input(std::int64_t now, const HostInput& input) {
       if (const std::string word = KeystrokeWord(input.key); !word.empty()) WriteInput(now, "key " + word);
       break;
     case HostInput::Kind::Pointer: Move(now, input.x, input.y); break;
-    case HostInput::Kind::Press: WriteInput(now, input.button == LeftButton ? "press left" : "press right"); break;
+    case HostInput::Kind::Press:
+      WriteInput(now, input.button == LeftButton ? "press left" : "press right");
+      break;
   }
 }
 

@@ -73,7 +73,8 @@ void RecordInto(VirtualClock& clock, Recorder& recorder);
 // exit code, the play state (as `state` gives it, when there is a game) and
 // a digest of each page (as PageDigest gives it).
 std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const std::string& state);
-// A page's attributes as 16 hex digits (FNV-1a, 64 bits).
-std::string PageDigest(const Page& page);
+// A page's attributes (as `dump` writes them) as 16 hex digits (FNV-1a, 64
+// bits).
+std::string PageDigest(const std::uint8_t* attributes, std::size_t count);
 
 }  // namespace kelvarin
