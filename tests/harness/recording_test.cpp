@@ -12,6 +12,8 @@
 
 #include "devices/common/start_clock.h"
 #include "platform/keys.h"
+#include "platform/machine.h"
+#include "support/fake_device.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -139,6 +141,28 @@ TEST_F(RecordingTest, AFileThatCannotBeMadeIsAnErrorThatNamesIt) {
   EXPECT_FALSE(recorder.Open(path, {"headless", 0, {}}, error));
   EXPECT_FALSE(recorder.IsOpen());
   EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+// What a recorder hears from the clock: each input the game sees, a move as
+// the position the driver took, and the moments the game used its grants.
+TEST(ClockHooksTest, TellOfTheInputTheGameSeesAndOfEachGrantUsed) {
+  FakeDevice host;
+  Machine pc(host);
+  VirtualClock clock;
+  std::vector<std::string> heard;
+  clock.inputDelivered = [&](std::int64_t now, const HostInput& input) {
+    heard.push_back(std::to_string(now) + (input.kind == HostInput::Kind::Pointer
+                                               ? " move " + std::to_string(input.x) + "," + std::to_string(input.y)
+                                               : " other"));
+  };
+  clock.grantUsed = [&](std::int64_t now) { heard.push_back(std::to_string(now) + " used"); };
+  clock.outOfTime = [&](Machine&) { clock.granted += 16000; };
+  DeliverInput(clock, pc, PointerInput(700, -3));
+  DeliverInput(clock, pc, PointerInput(639, 0));  // where the cursor already is
+  DeliverInput(clock, pc, PressInput(LeftButton));
+  WaitUntil(clock, pc, 20000);
+  DeliverInput(clock, pc, KeyInput(KeystrokeForCharacter('x')));
+  EXPECT_EQ(heard, (std::vector<std::string>{"0 move 639,0", "0 other", "0 used", "16000 used", "20000 other"}));
 }
 
 TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {
