@@ -151,9 +151,9 @@ TEST(ClockHooksTest, TellOfTheInputTheGameSeesAndOfEachGrantUsed) {
   VirtualClock clock;
   std::vector<std::string> heard;
   clock.inputDelivered = [&](std::int64_t now, const HostInput& input) {
-    heard.push_back(std::to_string(now) + (input.kind == HostInput::Kind::Pointer
-                                               ? " move " + std::to_string(input.x) + "," + std::to_string(input.y)
-                                               : " other"));
+    const bool move = input.kind == HostInput::Kind::Pointer;
+    heard.push_back(std::to_string(now) +
+                    (move ? " move " + std::to_string(input.x) + "," + std::to_string(input.y) : " other"));
   };
   clock.grantUsed = [&](std::int64_t now) { heard.push_back(std::to_string(now) + " used"); };
   clock.outOfTime = [&](Machine&) { clock.granted += 16000; };
@@ -162,7 +162,8 @@ TEST(ClockHooksTest, TellOfTheInputTheGameSeesAndOfEachGrantUsed) {
   DeliverInput(clock, pc, PressInput(LeftButton));
   WaitUntil(clock, pc, 20000);
   DeliverInput(clock, pc, KeyInput(KeystrokeForCharacter('x')));
-  EXPECT_EQ(heard, (std::vector<std::string>{"0 move 639,0", "0 other", "0 used", "16000 used", "20000 other"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"0 move 639,0", "0 other", "0 used", "16000 used", "20000 other"}));
 }
 
 TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {
