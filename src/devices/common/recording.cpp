@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "devices/common/start_clock.h"
 #include "platform/keys.h"
@@ -23,7 +24,7 @@ namespace {
 std::string NameForCommand(const std::string& path) {
   for (const char c : path) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       std::strchr("._-+/", c) != nullptr;
+                       std::string_view("._-+/").find(c) != std::string_view::npos;
     if (!plain) return "FILE";
   }
   return path.empty() || path[0] == '-' ? "FILE" : path;
@@ -75,6 +76,7 @@ bool Recorder::Open(const std::string& path, const RecordingStart& start, std::s
   }
   path_ = path;
   for (const std::string& line : Header(path, start)) Write(line);
+  if (!IsOpen()) error = "cannot write the recording " + path;
   return IsOpen();
 }
 
