@@ -144,8 +144,8 @@ TEST_F(RecordingTest, AFileThatCannotBeMadeIsAnErrorThatNamesIt) {
 }
 
 // What a recorder hears from the clock: each input the game sees, a move as
-// the position the driver took, and the moments the game used its grants.
-TEST(ClockHooksTest, TellOfTheInputTheGameSeesAndOfEachGrantUsed) {
+// the position the driver took, and each grant of more time.
+TEST(ClockHooksTest, TellOfTheInputTheGameSeesAndOfEachGrant) {
   FakeDevice host;
   Machine pc(host);
   VirtualClock clock;
@@ -155,15 +155,16 @@ TEST(ClockHooksTest, TellOfTheInputTheGameSeesAndOfEachGrantUsed) {
     heard.push_back(std::to_string(now) +
                     (move ? " move " + std::to_string(input.x) + "," + std::to_string(input.y) : " other"));
   };
-  clock.grantUsed = [&](std::int64_t now) { heard.push_back(std::to_string(now) + " used"); };
+  clock.timeGranted = [&](std::int64_t granted) { heard.push_back(std::to_string(granted) + " granted"); };
   clock.outOfTime = [&](Machine&) { clock.granted += 16000; };
   DeliverInput(clock, pc, PointerInput(700, -3));
   DeliverInput(clock, pc, PointerInput(639, 0));  // where the cursor already is
   DeliverInput(clock, pc, PressInput(LeftButton));
   WaitUntil(clock, pc, 20000);
   DeliverInput(clock, pc, KeyInput(KeystrokeForCharacter('x')));
-  EXPECT_EQ(heard,
-            (std::vector<std::string>{"0 move 639,0", "0 other", "0 used", "16000 used", "20000 other"}));
+  const std::vector<std::string> expected = {"0 move 639,0", "0 other", "16000 granted", "32000 granted",
+                                             "20000 other"};
+  EXPECT_EQ(heard, expected);
 }
 
 TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {

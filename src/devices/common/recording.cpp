@@ -55,7 +55,7 @@ void RecordInto(VirtualClock& clock, Recorder& recorder) {
   clock.inputDelivered = [&recorder](std::int64_t now, const HostInput& input) {
     recorder.Input(now, input);
   };
-  clock.grantUsed = [&recorder](std::int64_t now) { recorder.Pass(now); };
+  clock.timeGranted = [&recorder](std::int64_t granted) { recorder.Pass(granted); };
 }
 
 std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const std::string& state) {

@@ -40,7 +40,10 @@ class Recorder {
   bool Open(const std::string& path, const RecordingStart& start, std::string& error);
   bool IsOpen() const { return fd_ >= 0; }
 
-  // The game's virtual time (microseconds since the start) has reached now.
+  // The host has granted the game virtual time up to now (microseconds
+  // since the start): the time is written as soon as a second of it has
+  // gathered, before the game plays it, so that whatever ends the program
+  // the file holds the time the game played.
   void Pass(std::int64_t now);
   // Input delivered to the machine at the virtual moment now. A move is the
   // position the driver took; of several at one moment the game sees only

@@ -41,8 +41,8 @@ std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc) {
 void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
   while (moment > clock.granted) {
     clock.now = clock.granted;
-    if (clock.grantUsed) clock.grantUsed(clock.now);
     clock.outOfTime(pc);
+    if (clock.granted > clock.now && clock.timeGranted) clock.timeGranted(clock.granted);
   }
   if (moment > clock.now) clock.now = moment;
 }

@@ -40,9 +40,9 @@ struct VirtualClock {
   // a pointer move as the position the driver took, and none for a move
   // that leaves the cursor where it was. A recorder hooks in here.
   std::function<void(std::int64_t now, const HostInput&)> inputDelivered;
-  // Told each time the game has used its grant, with now at the granted
-  // moment, before outOfTime.
-  std::function<void(std::int64_t now)> grantUsed;
+  // Told each time the host has granted more time, with the moment the
+  // game may now run to.
+  std::function<void(std::int64_t granted)> timeGranted;
 };
 
 constexpr std::int64_t TimeOfDayReadMicros = 50;
