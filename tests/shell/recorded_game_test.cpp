@@ -1,7 +1,8 @@
 // A level played through the harness with --record: the recording holds
 // only the input and the time, and replayed through the command its header
-// gives, it ends in the same play state and the same pages; killed mid-level,
-// the game's recording still replays up to where it stopped.
+// gives, it ends in the same play state and the same pages, and records the
+// same again; killed mid-level, the game's recording still replays up to
+// where it stopped.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -105,7 +106,7 @@ TEST(RecordedGameTest, ReplaysThroughItsHeadersCommandToTheSameStateAndPages) {
   EXPECT_EQ(end[2], "# end pages " + played.digests);
 
   HarnessOptions replay = Recording();
-  replay.arguments = {"--script", "game.rec"};
+  replay.arguments = {"--script", "game.rec", "--record", "again.rec"};
   replay.files = {{"game.rec", recording + "state\ndump end0.dump 0\ndump end1.dump 1\n"}};
   HarnessClient again(replay);
   std::string reply, state;
@@ -116,6 +117,10 @@ TEST(RecordedGameTest, ReplaysThroughItsHeadersCommandToTheSameStateAndPages) {
   EXPECT_EQ(state, played.state);
   EXPECT_EQ(again.ReadFile("end0.dump"), std::string(played.page0.begin(), played.page0.end()));
   EXPECT_EQ(again.ReadFile("end1.dump"), std::string(played.page1.begin(), played.page1.end()));
+  // Recorded again as it replays, it is the same recording.
+  const std::vector<std::string> rerecorded = Lines(again.ReadFile("again.rec"));
+  EXPECT_EQ(std::vector<std::string>(rerecorded.begin() + 4, rerecorded.end()),
+            std::vector<std::string>(lines.begin() + 4, lines.end()));
 }
 
 TEST(RecordedGameTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
