@@ -102,19 +102,23 @@ class Fleet {
           {options_.binary, folder.Path(), process.clock, RecordingName, std::chrono::milliseconds(60000)});
       Session session(game, options_.gameCapMs, options_.trace ? stderr : nullptr);
       GamePlayer player(session, folder, options_.scoreKey, random, options_.lastLevel);
-      for (bool more = true; more;) {
+      bool failed = false;
+      for (bool more = true; more && !failed;) {
         GameRecord record;
         record.clock = process.clock;
         record.gameInProcess = ++process.games;
         more = process.games < options_.gamesPerProcess && TakeTicket();
-        if (!PlayOne(player, record, more)) {
-          if (more) ReturnTicket();
-          SaveRecording(game, folder, process.games, record);
-          break;
+        if (PlayOne(player, record, more)) {
+          NoteMemory(process, record.residentAtStartKb);
+          NoteMemory(process, record.residentKb);
+          continue;
         }
-        NoteMemory(process, record.residentAtStartKb);
-        NoteMemory(process, record.residentKb);
+        failed = true;
+        if (more) ReturnTicket();
+        record.recording = SaveRecording(game, folder, record.clock + "-game-" + std::to_string(process.games));
+        Keep(record);
       }
+      if (options_.keepRecordings && !failed) SaveRecording(game, folder, process.clock);
       if (options_.rssGrowthKb > 0 && process.rssLast - process.rssFirst > options_.rssGrowthKb)
         process.failure = "memory grew from " + std::to_string(process.rssFirst) + " kB to " +
                           std::to_string(process.rssLast) + " kB";
@@ -137,19 +141,19 @@ class Fleet {
     return true;
   }
 
-  // The recording of the process up to the failed game's end, which replays
-  // the failed game after the process's games before it. A game that still
-  // runs is ended first, so that it writes the time up to its end.
-  void SaveRecording(GameProcess& game, const GameFolder& folder, int gameInProcess, GameRecord& record) {
+  // The recording of the process so far, as kelvarin-bot-WHAT.rec in the
+  // recordings folder (a failed game's replays it after the process's games
+  // before it); where it went, or why it did not. A game that still runs is
+  // ended first, so that it writes the time up to its end.
+  std::string SaveRecording(GameProcess& game, const GameFolder& folder, const std::string& what) {
     if (!game.Ended()) game.Send("quit");
-    std::string name = "kelvarin-bot-" + record.clock + "-game-" + std::to_string(gameInProcess) + ".rec";
+    std::string name = "kelvarin-bot-" + what + ".rec";
     std::replace(name.begin(), name.end(), ':', '-');
     const std::filesystem::path path = std::filesystem::path(options_.recordingsDir) / name;
     std::error_code error;
     std::filesystem::copy_file(std::filesystem::path(folder.Path()) / RecordingName, path,
                                std::filesystem::copy_options::overwrite_existing, error);
-    record.recording = error ? "not saved: " + error.message() : path.string();
-    Keep(record);
+    return error ? "not saved: " + error.message() : path.string();
   }
 };
 

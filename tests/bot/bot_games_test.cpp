@@ -110,5 +110,32 @@ TEST(BotGamesTest, AFailedGameLeavesItsRecordingWhichReplaysToWhereItFailed) {
   EXPECT_GE(replay.VirtualMs(), options.gameCapMs);
 }
 
+// Kept, the recording of a process whose games all held replays them to the
+// exit screen, where the program ends by itself as the bot's process did.
+TEST(BotGamesTest, AKeptRecordingReplaysTheProcesssGamesToTheirEnd) {
+  const RecordingsFolder recordings;
+  FleetOptions options = ShortGames(2, 1, 2);
+  options.recordingsDir = recordings.path;
+  options.keepRecordings = true;
+  ASSERT_EQ(Failures(RunFleet(options)), "");
+  std::ifstream file(recordings.path + "/kelvarin-bot-23-59-00.rec");
+  ASSERT_TRUE(file) << "no recording kept";
+  const GameFolder folder(KELVARIN_GAME_DIR, fs::temp_directory_path().string());
+  GameStart start;
+  start.binary = KELVARIN_BINARY;
+  start.folder = folder.Path();
+  start.clock = "23:59:00";
+  GameProcess replay(start);
+  std::string line, endNote;
+  while (std::getline(file, line)) {
+    if (line.rfind("# end exit ", 0) == 0) endNote = line;
+    if (line[0] == '#' || replay.Ended()) continue;
+    const std::string reply = replay.Send(line);
+    ASSERT_TRUE(reply.rfind("ok", 0) == 0 || replay.Ended()) << line << ": " << reply;
+  }
+  EXPECT_EQ(endNote, "# end exit 0");
+  EXPECT_EQ(replay.Send("state"), "exit 0") << "the replay ends by itself where the process ended";
+}
+
 }  // namespace
 }  // namespace kelvarin::bot
