@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "devices/common/recording.h"
+#include "devices/common/replay_script.h"
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
 #include "game/game.h"
@@ -18,8 +20,9 @@ namespace {
 using namespace kelvarin;
 
 constexpr std::string_view Usage =
-    "usage: kelvarin [--fullscreen]\n"
-    "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE]\n"
+    "usage: kelvarin [--fullscreen] [--record FILE]\n"
+    "       kelvarin [--fullscreen] --replay FILE\n"
+    "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE] [--record FILE]\n"
     "       kelvarin --help\n";
 constexpr int UsageExit = 2;
 
@@ -30,6 +33,8 @@ struct Options {
   bool headlessOptionSeen = false;  // --clock, --date or --script
   HeadlessOptions harness;
   std::string script;
+  std::string record;  // the file the game's recording goes to
+  std::string replay;  // the recording the window plays back
 };
 
 // Reads the command line into options; the problem when it is not one.
@@ -42,6 +47,9 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       options.fullscreen = true;
     } else if (option == "--headless") {
       options.headless = true;
+    } else if (option == "--record" || option == "--replay") {
+      if (i + 1 == argc) return std::string(option) + " needs a value";
+      (option == "--record" ? options.record : options.replay) = argv[++i];
     } else if (option == "--clock" || option == "--date" || option == "--script") {
       if (i + 1 == argc) return std::string(option) + " needs a value";
       const std::string_view value = argv[++i];
@@ -57,6 +65,9 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
   }
   if (options.headlessOptionSeen && !options.headless) return "--clock, --date and --script need --headless";
   if (options.fullscreen && options.headless) return "--fullscreen and --headless exclude each other";
+  if (!options.replay.empty() && options.headless)
+    return "--replay plays in a window; headless, --script plays a recording";
+  if (!options.replay.empty() && !options.record.empty()) return "--replay and --record exclude each other";
   return "";
 }
 
@@ -70,13 +81,14 @@ int Ended(const ProgramEnd& end) {
   return end.code;
 }
 
-int Play(Device& host, HeadlessDevice* harness) {
+int Play(Device& host, HeadlessDevice* harness, Recorder* recorder) {
   Machine pc(host);
   Game game(pc);
   if (harness) harness->SetStateReporter([&game] { return DescribeState(game.state); });
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {
+    if (recorder) recorder->End(host.Now(), EndNotes(pc.surface, end.code, DescribeState(game.state)));
     if (harness) harness->ReportEnd(end.code);
     return Ended(end);
   }
@@ -89,13 +101,34 @@ int RunHeadless(const Options& options) {
     if (!script) return UsageError("cannot read the script " + options.script);
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
-  return Play(harness, &harness);
+  Recorder recorder;
+  std::string problem;
+  if (!options.record.empty()) {
+    const RecordingStart start{"headless", options.harness.clockStart, options.harness.date};
+    if (!recorder.Open(options.record, start, problem)) return UsageError(problem);
+    harness.SetRecorder(recorder);
+  }
+  return Play(harness, &harness, recorder.IsOpen() ? &recorder : nullptr);
 }
 
-int RunWindow(bool fullscreen) {
+int RunWindow(const Options& options) {
+  ReplayScript replay;
+  std::string problem;
+  if (!options.replay.empty()) {
+    std::ifstream file(options.replay, std::ios::binary);
+    if (!file) return UsageError("cannot read the recording " + options.replay);
+    if (!ReadReplayScript(file, replay, problem)) return UsageError(options.replay + ", " + problem);
+  }
+  Recorder recorder;
   try {
-    SdlDevice window(fullscreen);
-    return Play(window, nullptr);
+    SdlDevice window(options.fullscreen);
+    if (!options.replay.empty()) window.Replay(replay);
+    if (!options.record.empty()) {
+      if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()}, problem))
+        return UsageError(problem);
+      window.Record(recorder);
+    }
+    return Play(window, nullptr, recorder.IsOpen() ? &recorder : nullptr);
   } catch (const ProgramEnd& end) {
     return Ended(end);
   }
@@ -110,5 +143,5 @@ int main(int argc, char** argv) {
     std::cout << Usage;
     return 0;
   }
-  return options.headless ? RunHeadless(options) : RunWindow(options.fullscreen);
+  return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -151,7 +151,19 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--headless", "--script", "no_such_script"},
                       std::vector<std::string>{"--clock", "12:00:00"},
                       std::vector<std::string>{"--script", "stdin"},
-                      std::vector<std::string>{"--headless", "--fullscreen"}));
+                      std::vector<std::string>{"--headless", "--fullscreen"},
+                      std::vector<std::string>{"--record"}, std::vector<std::string>{"--replay"},
+                      std::vector<std::string>{"--headless", "--record", "no_such_folder/game.rec"},
+                      std::vector<std::string>{"--headless", "--replay", "stdin"},
+                      std::vector<std::string>{"--replay", "stdin", "--record", "game.rec"},
+                      std::vector<std::string>{"--replay", "no_such_recording"}));
+
+TEST_F(CommandLineTest, ARecordingThatIsNoScriptIsRefusedBeforeTheWindowOpens) {
+  Write("game.rec", "# Kelvarin\nrun 100\nkey Enter\njump 3\n");
+  const ProgramRun run = Run({"--replay", "game.rec"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("game.rec, line 4: "), std::string::npos) << run.err;
+}
 
 TEST_F(CommandLineTest, ScriptGivesTheCommands) {
   // No resource files: the missing-files message waits for a key, which

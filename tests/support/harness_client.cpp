@@ -1,5 +1,7 @@
 #include "support/harness_client.h"
 
+#include "devices/common/recording.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace kelvarin::testing {
 
@@ -85,8 +88,11 @@ HarnessClient::HarnessClient(HarnessOptions options) : folder_(MakeFolder()) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
     dup2(commands[1], STDIN_FILENO);
     dup2(replies[1], STDOUT_FILENO);
-    execl(KELVARIN_BINARY, "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
-          options.date.c_str(), static_cast<char*>(nullptr));
+    std::vector<const char*> argv = {"kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
+                                     options.date.c_str()};
+    for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    execv(KELVARIN_BINARY, const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   close(commands[1]);
@@ -155,6 +161,11 @@ std::vector<unsigned char> HarnessClient::Dump(int page) {
   return bytes;
 }
 
+std::string HarnessClient::PageDigests() {
+  const std::vector<unsigned char> page0 = Dump(0), page1 = Dump(1);
+  return "0=" + PageDigest(page0.data(), page0.size()) + " 1=" + PageDigest(page1.data(), page1.size());
+}
+
 void HarnessClient::Run(int ms) {
   const std::string reply = Send("run " + std::to_string(ms));
   if (reply.rfind("ok ", 0) != 0 && reply.rfind("exit ", 0) != 0)
@@ -167,6 +178,14 @@ int HarnessClient::Finish() {
     toGame_ = -1;
   }
   while (exitCode_ < 0) ReadLine();
+  return exitCode_;
+}
+
+int HarnessClient::Kill() {
+  if (exitCode_ < 0) {
+    kill(pid_, SIGKILL);
+    exitCode_ = Reap(pid_);
+  }
   return exitCode_;
 }
 

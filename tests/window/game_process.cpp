@@ -19,8 +19,11 @@ namespace {
 constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
                                                       "KELVARI1.JFT", "KELVARI2.JFT"};
 
-[[noreturn]] void RunGame(const std::filesystem::path& folder, const char* option = nullptr) {
-  if (chdir(folder.c_str()) == 0) execl(KELVARIN_BINARY, KELVARIN_BINARY, option, static_cast<char*>(nullptr));
+[[noreturn]] void RunGame(const std::filesystem::path& folder, const std::vector<std::string>& options = {}) {
+  std::vector<const char*> argv = {KELVARIN_BINARY};
+  for (const std::string& option : options) argv.push_back(option.c_str());
+  argv.push_back(nullptr);
+  if (chdir(folder.c_str()) == 0) execv(KELVARIN_BINARY, const_cast<char* const*>(argv.data()));
   _exit(127);
 }
 
@@ -52,6 +55,11 @@ void CopyResources(const std::filesystem::path& folder) {
 }
 
 pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option) {
+  return StartGame(folder, display, option ? std::vector<std::string>{option} : std::vector<std::string>{});
+}
+
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
+                const std::vector<std::string>& options) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   const int input = open("/dev/null", O_RDONLY);
@@ -68,7 +76,7 @@ pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
     // can name them.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
   }
-  RunGame(folder, option);
+  RunGame(folder, options);
 }
 
 pid_t StartGameOnTerminal(const std::filesystem::path& folder, int& terminal) {

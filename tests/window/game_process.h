@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kelvarin::testing {
 
@@ -30,6 +31,9 @@ void CopyResources(const std::filesystem::path& folder);
 // standard input from /dev/null, its output into folder/output.txt; option
 // is its one command-line option, if any.
 pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option = nullptr);
+// The same with any number of options.
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
+                const std::vector<std::string>& options);
 // Starts the game in folder on a new pseudo-terminal, with no DISPLAY;
 // terminal is the terminal's controlling side.
 pid_t StartGameOnTerminal(const std::filesystem::path& folder, int& terminal);

@@ -136,6 +136,13 @@ bool PressKeys(const std::string& display, unsigned long id, const std::string& 
   return std::system(command.c_str()) == 0;
 }
 
+bool ClickAt(const std::string& display, unsigned long id, int x, int y, int button) {
+  const std::string command = "DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(id) +
+                              " " + std::to_string(x) + " " + std::to_string(y) + " click " +
+                              std::to_string(button);
+  return std::system(command.c_str()) == 0;
+}
+
 void AskToClose(const std::string& display, unsigned long id) {
   const DisplayHandle x(OpenDisplay(display));
   if (!x) return;

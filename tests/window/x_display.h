@@ -41,6 +41,9 @@ ShownWindow WindowNow(const std::string& display, unsigned long id);
 // Gives the window the keyboard and presses keys (xdotool's names: F12,
 // alt+Return).
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys);
+// Moves the pointer to (x, y) of the window and clicks button (1 left, 3
+// right) there.
+bool ClickAt(const std::string& display, unsigned long id, int x, int y, int button = 1);
 // Asks the window to close, as a window manager's close button does.
 void AskToClose(const std::string& display, unsigned long id);
 

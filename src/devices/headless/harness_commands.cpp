@@ -78,10 +78,7 @@ Reply Run(HarnessSession& session, Machine&, const Command& command) {
 Reply Key(HarnessSession& session, Machine& pc, const Command& command) {
   const std::string_view name = command.words[1];
   Keystroke key;
-  if (name.size() == 1 && IsPrintable(name[0]))
-    key = KeystrokeForCharacter(name[0]);
-  else if (!KeystrokeForName(name, key))
-    return Error("unknown key " + std::string(name.substr(0, 40)));
+  if (!KeystrokeForWord(name, key)) return Error("unknown key " + std::string(name.substr(0, 40)));
   DeliverInput(session.clock, pc, KeyInput(key));
   return "ok";
 }

@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <limits>
 #include <string>
 #include <thread>
 
 #include "devices/common/frame.h"
+#include "devices/common/recording.h"
+#include "devices/common/replay_script.h"
 #include "devices/common/virtual_clock.h"
 #include "devices/sdl/console_echo.h"
 #include "devices/sdl/host_clock.h"
@@ -42,6 +45,9 @@ struct SdlHost {
   std::int64_t sliceEnd = 0;  // real micros: the next slice ends here unless input comes first
   std::deque<SDL_Event> events;  // taken from the window system while the host slept
   CalendarDate today;
+  const ReplayScript* replay = nullptr;  // played back instead of the player's input
+  std::size_t replayNext = 0;            // its next input
+  bool replayOver = false;
 
   bool windowOpen = false;
   GameWindow window;
@@ -140,24 +146,54 @@ void DeliverTypedText(SdlHost& host, Machine& pc, const char* text) {
 void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
   Keystroke key;
   switch (MeaningOfKeyDown(event, key)) {
-    case KeyMeaning::Keystroke: DeliverKeystroke(host, pc, key); break;
+    case KeyMeaning::Keystroke:
+      if (!host.replay) DeliverKeystroke(host, pc, key);
+      break;
     case KeyMeaning::ToggleFullscreen: ToggleFullscreen(host.window); break;
     case KeyMeaning::Screenshot: SaveScreenshot(host, pc); break;
     case KeyMeaning::Nothing: break;
   }
 }
 
+// The player's input goes to the game, but not while a replay plays.
 void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
+  const bool player = !host.replay;
   switch (event.type) {
     case SDL_QUIT: throw ProgramEnd{0, ""};
     case SDL_WINDOWEVENT:
     case SDL_RENDER_TARGETS_RESET: host.redraw = true; break;
-    case SDL_MOUSEMOTION: DeliverPointerAt(host, pc, event.motion.x, event.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: DeliverButton(host, pc, event.button); break;
+    case SDL_MOUSEMOTION:
+      if (player) DeliverPointerAt(host, pc, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (player) DeliverButton(host, pc, event.button);
+      break;
     case SDL_KEYDOWN: HandleKeyDown(host, pc, event.key); break;
-    case SDL_TEXTINPUT: DeliverTypedText(host, pc, event.text.text); break;
+    case SDL_TEXTINPUT:
+      if (player) DeliverTypedText(host, pc, event.text.text);
+      break;
     default: break;
   }
+}
+
+// The replay's input whose moment has come; at its end the game holds
+// still, or the program ends where the script quits.
+void DeliverReplay(SdlHost& host, Machine& pc) {
+  const ReplayScript& script = *host.replay;
+  while (host.replayNext < script.inputs.size() && script.inputs[host.replayNext].at <= host.clock.now)
+    DeliverInput(host.clock, pc, script.inputs[host.replayNext++].input);
+  if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end) return;
+  if (script.quits) throw ProgramEnd{0, ""};
+  host.replayOver = true;
+  if (host.windowOpen) SDL_SetWindowTitle(host.window.window, "Kelvarin: the replay has ended");
+}
+
+// A replay grants no time beyond its next input's moment and its end, so
+// that each input comes at its moment.
+std::int64_t GrantLimit(const SdlHost& host) {
+  if (!host.replay) return std::numeric_limits<std::int64_t>::max();
+  const ReplayScript& script = *host.replay;
+  return host.replayNext < script.inputs.size() ? script.inputs[host.replayNext].at : script.end;
 }
 
 // Without a terminal the character screen shows in a message box; closing
@@ -171,7 +207,9 @@ void ShowMessageBox(SdlHost& host, Machine& pc) {
 }
 
 // The character screen's input: the terminal's keys, or the message box.
+// A replay gives its own.
 void ServiceConsole(SdlHost& host, Machine& pc) {
+  if (host.replay) return;
   if (host.terminal) {
     EnterRawMode(host.terminalInput);
     KeyboardBuffer typed;
@@ -222,6 +260,7 @@ void GrantRealTime(SdlHost& host) {
   } else if (reached > clock.granted) {
     clock.granted = reached;
   }
+  clock.granted = std::max(clock.now, std::min(clock.granted, GrantLimit(host)));
 }
 
 // The end of a slice: the game has used its grant. The input that came
@@ -234,6 +273,7 @@ void EndSlice(SdlHost& host, Machine& pc) {
     DeliverEvents(host, pc);
   else
     ServiceConsole(host, pc);
+  if (host.replay) DeliverReplay(host, pc);
   const std::int64_t now = Micros(host.real);
   if (host.windowOpen && FrameChanged(host, pc) && now >= host.nextPresent) Present(host, pc, now);
   if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
@@ -248,7 +288,9 @@ SdlDevice::SdlDevice(bool fullscreen) : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
   host.fullscreen = fullscreen;
   host.terminal = HasTerminal();
-  host.clock.dayStart = LocalTimeOfDay();
+  // A whole second, as a recording names it; the PC's clock moves in
+  // steps of a tick anyway.
+  host.clock.dayStart = LocalTimeOfDay() / 1000000 * 1000000;
   const std::tm local = LocalNow();
   host.today = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
   OpenSpeaker(host.speaker, host.real);
@@ -259,6 +301,16 @@ SdlDevice::~SdlDevice() {
   CloseSpeaker(host_->speaker);
   LeaveRawMode(host_->terminalInput);
   SDL_Quit();
+}
+
+std::int64_t SdlDevice::StartTimeOfDay() const { return host_->clock.dayStart; }
+
+void SdlDevice::Record(Recorder& recorder) { RecordInto(host_->clock, recorder); }
+
+void SdlDevice::Replay(const ReplayScript& script) {
+  host_->replay = &script;
+  host_->clock.dayStart = script.clockStart;
+  host_->today = script.date;
 }
 
 void SdlDevice::Attach(Machine& pc) {
@@ -280,7 +332,8 @@ void SdlDevice::PumpInput(Machine&) {}
 
 void SdlDevice::WarpPointer(int x, int y) {
   SdlHost& host = *host_;
-  if (!host.windowOpen || !HasPointer(host.window)) return;
+  // A replay's pointer is the recorded one; the player's stays where it is.
+  if (host.replay || !host.windowOpen || !HasPointer(host.window)) return;
   // Motion from before the move would take the cursor back where it was.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);

@@ -11,6 +11,8 @@
 namespace kelvarin {
 
 struct SdlHost;
+class Recorder;
+struct ReplayScript;
 
 class SdlDevice : public Device {
  public:
@@ -19,6 +21,18 @@ class SdlDevice : public Device {
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
+
+  // The time of day at virtual time 0, a whole second, microseconds since
+  // midnight: a recording's start clock.
+  std::int64_t StartTimeOfDay() const;
+  // Records the game's time and input from now on; the recorder must
+  // outlive the device.
+  void Record(Recorder& recorder);
+  // Plays the script back instead of the player's input, from its start
+  // clock and date; the host's own keys and closing the window still work.
+  // When it ends, the game holds still (or the program ends, after `quit`).
+  // The script must outlive the device.
+  void Replay(const ReplayScript& script);
 
   void Attach(Machine& pc) override;
   std::int64_t Now() override;
