@@ -1,12 +1,16 @@
 // Chooses the host (a window, or the headless harness), runs the game on
 // it and turns the game's end into the program's exit code.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
+#include "host/game_folders.h"
+#include "host/settings.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
 #include "shell/game.h"
@@ -18,18 +22,49 @@ namespace {
 using namespace kelvarin;
 
 constexpr std::string_view Usage =
-    "usage: kelvarin [--fullscreen]\n"
-    "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE]\n"
+    "usage: kelvarin [--fullscreen | --windowed] [--scale sharp|integer] [--scores FILE]\n"
+    "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE] [--scores FILE]\n"
     "       kelvarin --help\n";
+
+constexpr std::string_view Help =
+    "\n"
+    "options:\n"
+    "  --fullscreen       start in full screen\n"
+    "  --windowed         start in a window, whatever was remembered\n"
+    "  --scale sharp      show the screen at 4:3, sharp (the default)\n"
+    "  --scale integer    every screen pixel the same whole number of pixels, with black borders\n"
+    "  --scores FILE      keep the high scores in FILE\n"
+    "  --headless         run without a window, driven by harness commands on standard input\n"
+    "  --clock HH:MM:SS   (headless) the time of day the game starts at\n"
+    "  --date MM-DD-YYYY  (headless) the date the game reads\n"
+    "  --script FILE      (headless) read the commands from FILE\n"
+    "  --help             show this\n"
+    "\n"
+    "keys:\n"
+    "  mouse button       pick up the bottom piece; lay it on the cell under the cursor\n"
+    "  P                  pause\n"
+    "  O                  options: sound, about, high scores, boss key\n"
+    "  D                  directions\n"
+    "  Q                  quit (Y or N)\n"
+    "  space bar          once the water flows, let it run at full speed\n"
+    "  F12                save a screenshot (kelvarin-001.png, ...)\n"
+    "  Alt+Enter          window or full screen\n"
+    "\n"
+    "The game's five files are looked for in the current folder, beside the program, then in\n"
+    "../share/kelvarin beside the program's folder. Settings: $XDG_CONFIG_HOME/kelvarin/kelvarin.ini.\n";
 constexpr int UsageExit = 2;
 
 struct Options {
   bool help = false;
   bool fullscreen = false;
+  bool windowed = false;
   bool headless = false;
   bool headlessOptionSeen = false;  // --clock, --date or --script
+  bool scaleSeen = false;
+  Scaling scale = Scaling::Sharp;
   HeadlessOptions harness;
   std::string script;
+  std::string scores;
 };
 
 // Reads the command line into options; the problem when it is not one.
@@ -40,6 +75,18 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       options.help = true;
     } else if (option == "--fullscreen") {
       options.fullscreen = true;
+    } else if (option == "--windowed") {
+      options.windowed = true;
+    } else if (option == "--scale" || option == "--scores") {
+      if (i + 1 == argc) return std::string(option) + " needs a value";
+      const std::string value = argv[++i];
+      if (option == "--scores") {
+        if (value.empty()) return "--scores needs a file name";
+        options.scores = value;
+      } else if (!ParseScaling(value, options.scale)) {
+        return "bad value for --scale: " + value + " (sharp or integer)";
+      }
+      options.scaleSeen = options.scaleSeen || option == "--scale";
     } else if (option == "--headless") {
       options.headless = true;
     } else if (option == "--clock" || option == "--date" || option == "--script") {
@@ -56,8 +103,15 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     }
   }
   if (options.headlessOptionSeen && !options.headless) return "--clock, --date and --script need --headless";
-  if (options.fullscreen && options.headless) return "--fullscreen and --headless exclude each other";
+  if (options.headless && (options.fullscreen || options.windowed || options.scaleSeen))
+    return "--fullscreen, --windowed and --scale need a window, not --headless";
+  if (options.fullscreen && options.windowed) return "--fullscreen and --windowed exclude each other";
   return "";
+}
+
+std::string Getenv(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
 int UsageError(const std::string& problem) {
@@ -70,8 +124,19 @@ int Ended(const ProgramEnd& end) {
   return end.code;
 }
 
-int Play(Device& host, HeadlessDevice* harness) {
+// The folders of the game's files, told on standard error when none holds
+// them; then the game shows its missing-files message as it always did.
+GameFolders FindFolders(const Options& options) {
+  GameFolders folders = FindGameFolders(PlacesOfThisProcess(options.scores));
+  if (!folders.found) std::cerr << NotFoundLine(folders) << "\n";
+  if (!folders.dataFolder.empty() && !MakeFolders(folders.dataFolder))
+    std::cerr << "kelvarin: cannot make " << folders.dataFolder << " for the high scores\n";
+  return folders;
+}
+
+int Play(Device& host, HeadlessDevice* harness, const Disk& disk) {
   Machine pc(host);
+  pc.disk = disk;
   Game game(pc);
   if (harness) {
     harness->Attach(pc);
@@ -92,13 +157,25 @@ int RunHeadless(const Options& options) {
     if (!script) return UsageError("cannot read the script " + options.script);
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
-  return Play(harness, &harness);
+  return Play(harness, &harness, FindFolders(options).disk);
 }
 
-int RunWindow(bool fullscreen) {
+// The window as the settings remember it, the command line having the
+// last word; at the end, the settings are kept as the window stood.
+int RunWindow(const Options& options) {
+  const std::string settingsPath = SettingsPath(Getenv("XDG_CONFIG_HOME"), Getenv("HOME"));
+  Settings settings = LoadSettings(settingsPath);
+  if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
+  if (options.scaleSeen) settings.scale = options.scale;
+  const Disk disk = FindFolders(options).disk;
   try {
-    SdlDevice window(fullscreen);
-    return Play(window, nullptr);
+    SdlDevice window(settings.window);
+    const int code = Play(window, nullptr, disk);
+    if (const std::optional<WindowStart> standing = window.WindowNow()) {
+      settings.window = *standing;
+      SaveSettings(settingsPath, settings);
+    }
+    return code;
   } catch (const ProgramEnd& end) {
     return Ended(end);
   }
@@ -110,8 +187,8 @@ int main(int argc, char** argv) {
   Options options;
   if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) return UsageError(problem);
   if (options.help) {
-    std::cout << Usage;
+    std::cout << Usage << Help;
     return 0;
   }
-  return options.headless ? RunHeadless(options) : RunWindow(options.fullscreen);
+  return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -87,21 +87,22 @@ double ScoreValue(const std::string& text) {
   return value;
 }
 
-void EnsureScoreFile() {
-  if (NameExists(ScoreFile)) return;
+void EnsureScoreFile(const Disk& disk) {
+  const std::string path = PathOnDisk(disk, ScoreFile);
+  if (NameExists(path)) return;
   std::string bytes;
   for (int k = 0; k < 10; ++k)
     bytes += RecordLine(DefaultRecord.name, DefaultRecord.score, DefaultRecord.level,
                         DefaultRecord.date);
-  ReplaceFile(ScoreFile, bytes);
+  ReplaceFile(path, bytes);
 }
 
-double ReadTenthScore() { return ReadScoreFile()[9].value; }
+double ReadTenthScore(const Disk& disk) { return ReadScoreFile(disk)[9].value; }
 
-TopTen ReadScoreFile() {
+TopTen ReadScoreFile(const Disk& disk) {
   TopTen table;
   table.fill(DefaultRecord);
-  std::FILE* file = std::fopen(ScoreFile, "rb");
+  std::FILE* file = std::fopen(PathOnDisk(disk, ScoreFile).c_str(), "rb");
   if (!file) return table;
   std::string line;
   for (ScoreRecord& record : table) {
@@ -113,11 +114,11 @@ TopTen ReadScoreFile() {
   return table;
 }
 
-void WriteScoreFile(const TopTen& table) {
+void WriteScoreFile(const TopTen& table, const Disk& disk) {
   std::string bytes;
   for (const ScoreRecord& record : table)
     bytes += RecordLine(record.name, NumberText(record.value), record.level, record.date);
-  ReplaceFile(ScoreFile, bytes);
+  ReplaceFile(PathOnDisk(disk, ScoreFile), bytes);
 }
 
 }  // namespace kelvarin

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "platform/disk.h"
+
 namespace kelvarin {
 
 struct ScoreRecord {
@@ -24,9 +26,11 @@ const std::string& ScoreKey();
 // when there is none.
 double ScoreValue(const std::string& text);
 
-void EnsureScoreFile();
-double ReadTenthScore();
-TopTen ReadScoreFile();
-void WriteScoreFile(const TopTen& table);
+// The score file is the one of that name on disk (the current folder unless
+// given).
+void EnsureScoreFile(const Disk& disk = {});
+double ReadTenthScore(const Disk& disk = {});
+TopTen ReadScoreFile(const Disk& disk = {});
+void WriteScoreFile(const TopTen& table, const Disk& disk = {});
 
 }  // namespace kelvarin

@@ -59,14 +59,14 @@ struct FontFile {
   int error = 0;
 };
 
-FontFile OpenFontFile(const std::string& name) {
+FontFile OpenFontFile(const std::string& name, const Disk& disk) {
   FontFile font;
   const std::string fileName = FontFileName(name);
   if (fileName == ".JFT") {
     font.error = PathNotFound;
     return font;
   }
-  font.file = std::fopen(fileName.c_str(), "rb");
+  font.file = std::fopen(PathOnDisk(disk, fileName).c_str(), "rb");
   if (font.file == nullptr) {
     font.error = GameErrorNumber(errno);
     return font;
@@ -164,9 +164,9 @@ std::string FontFileName(const std::string& name) {
   return stem + ".JFT";
 }
 
-void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error) {
+void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error, const Disk& disk) {
   fontNumber = 0;
-  FontFile font = OpenFontFile(name);
+  FontFile font = OpenFontFile(name, disk);
   if (font.file == nullptr) {
     error = font.error;
     return;

@@ -109,9 +109,10 @@ class CommandLineTest : public ::testing::Test {
   }
 
   // Runs kelvarin with args in the folder, its standard input from the
-  // file stdin (empty unless written).
+  // file stdin (empty unless written); the program has no resource files
+  // beside it, so the folder's are the only ones.
   ProgramRun Run(const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(KELVARIN_BINARY);
+    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(KELVARIN_BARE_BINARY);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " <stdin >stdout 2>stderr";
     Write("stdin", "");

@@ -85,8 +85,12 @@ HarnessClient::HarnessClient(HarnessOptions options) : folder_(MakeFolder()) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
     dup2(commands[1], STDIN_FILENO);
     dup2(replies[1], STDOUT_FILENO);
-    execl(KELVARIN_BINARY, "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
-          options.date.c_str(), static_cast<char*>(nullptr));
+    // Without all five files here, a game that found them beside the
+    // program would not show what is missing.
+    const char* binary =
+        options.withResources && options.resourcesLeftOut.empty() ? KELVARIN_BINARY : KELVARIN_BARE_BINARY;
+    execl(binary, "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date", options.date.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(commands[1]);

@@ -74,9 +74,9 @@ class WindowTest : public ::testing::Test {
   }
 
   const std::string& Display() const { return display_->Name(); }
-  void Start(bool withResources, const char* option = nullptr) {
-    if (withResources) CopyResources(folder_.path);
-    pid_ = StartGame(folder_.path, Display(), option);
+  void Start(bool withResources, const std::vector<std::string>& options = {}) {
+    if (withResources && !std::filesystem::exists(folder_.path / "KELVARIN.OV0")) CopyResources(folder_.path);
+    pid_ = StartGame(folder_.path, Display(), options);
   }
   ShownWindow AwaitWindow() {
     const auto window = WaitForWindow(Display(), "Kelvarin", 20s);
@@ -132,7 +132,7 @@ TEST_F(GameWindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
 
 TEST_F(GameWindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
   WindowManagerSeat manager(Display());
-  Start(true, "--fullscreen");
+  Start(true, {"--fullscreen"});
   EXPECT_EQ(manager.NextFullscreenRequest(20s), WindowManagerSeat::Fullscreen::Enter);
   const ShownWindow window = AwaitWindow();
   AskToClose(Display(), window.id);

@@ -15,6 +15,7 @@
 #include "devices/sdl/sdl_keys.h"
 #include "devices/sdl/sdl_speaker.h"
 #include "devices/sdl/sdl_window.h"
+#include "devices/sdl/stop_signals.h"
 #include "devices/sdl/terminal.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -27,7 +28,7 @@ constexpr double BellFrequency = 800;
 constexpr double BellSeconds = 0.15;
 
 struct SdlHost {
-  bool fullscreen = false;
+  WindowStart start;
   HostClock clock;
 
   bool windowOpen = false;
@@ -59,7 +60,7 @@ std::tm LocalNow() {
 
 void OpenWindow(SdlHost& host) {
   std::string error;
-  if (!OpenGameWindow(host.window, host.fullscreen, error))
+  if (!OpenGameWindow(host.window, host.start, error))
     throw ProgramEnd{1, "Kelvarin cannot open its window: " + error};
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
@@ -125,7 +126,7 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
 // answer, so the key is given at once.
 void ShowMessageBox(SdlHost& host, Machine& pc) {
   host.boxWaiting = false;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelvarin", host.boxText.c_str(), nullptr);
+  if (!ShowMessageBoxUntilStopped("Kelvarin", host.boxText)) throw ProgramEnd{0, ""};
   Keystroke enter;
   if (KeystrokeForName("Enter", enter)) DeliverKey(pc.keyboard, enter);
 }
@@ -146,6 +147,7 @@ void ServiceConsole(SdlHost& host, Machine& pc, bool waiting) {
 // frame when the monitor's picture changed and a display frame has passed.
 // Only a wait shows the message box, which waits for its button.
 void Service(SdlHost& host, Machine& pc, bool waiting) {
+  if (StopAsked()) throw ProgramEnd{0, ""};
   if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
   if (!host.windowOpen) {
     ServiceConsole(host, pc, waiting);
@@ -178,11 +180,12 @@ bool Sleep(SdlHost& host, Machine& pc, std::int64_t moment) {
 
 }  // namespace
 
-SdlDevice::SdlDevice(bool fullscreen) : host_(std::make_unique<SdlHost>()) {
+SdlDevice::SdlDevice(const WindowStart& start) : host_(std::make_unique<SdlHost>()) {
   // Sleeps end within a microsecond of their moment instead of the usual
   // 50: a look at the input lasts its millisecond, not 5% more.
   prctl(PR_SET_TIMERSLACK, 1UL);
-  host_->fullscreen = fullscreen;
+  host_->start = start;
+  CatchStopSignals();
   host_->terminal = HasTerminal();
   OpenSpeaker(host_->speaker, host_->clock);
 }
@@ -192,6 +195,11 @@ SdlDevice::~SdlDevice() {
   CloseSpeaker(host_->speaker);
   LeaveRawMode(host_->terminalInput);
   SDL_Quit();
+}
+
+std::optional<WindowStart> SdlDevice::WindowNow() const {
+  if (!host_->windowOpen) return std::nullopt;
+  return WindowStanding(host_->window);
 }
 
 std::int64_t SdlDevice::Now() { return Micros(host_->clock); }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "devices/sdl/window_start.h"
 #include "platform/device.h"
 
 namespace kelvarin {
@@ -13,11 +15,15 @@ struct SdlHost;
 
 class SdlDevice : public Device {
  public:
-  // fullscreen: the window opens in desktop fullscreen (Alt+Enter toggles).
-  explicit SdlDevice(bool fullscreen);
+  // The window opens as start says: in desktop fullscreen (Alt+Enter
+  // toggles), at a size and a place when given.
+  explicit SdlDevice(const WindowStart& start);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
+
+  // How the window stands now; none while it has not opened.
+  std::optional<WindowStart> WindowNow() const;
 
   std::int64_t Now() override;
   std::int64_t TimeOfDay() override;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "devices/sdl/window_icon.h"
 #include "platform/surface.h"
 
 namespace kelvarin {
@@ -43,7 +44,7 @@ void FitUpscaled(GameWindow& w, const ViewRect& view) {
 
 }  // namespace
 
-bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error) {
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
@@ -54,12 +55,17 @@ bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  const WindowSize size = StartSize();
+  const WindowSize size = start.width > 0 ? WindowSize{start.width, start.height} : StartSize();
   // Hidden until the renderer is made: a renderer may make the window anew.
   const Uint32 flags =
-      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow("Kelvarin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                              size.h, flags);
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const int x = start.placed ? start.x : SDL_WINDOWPOS_CENTERED;
+  const int y = start.placed ? start.y : SDL_WINDOWPOS_CENTERED;
+  w.window = SDL_CreateWindow("Kelvarin", x, y, size.w, size.h, flags);
+  if (w.window) {
+    SetWindowIcon(w.window);
+    w.windowed = {false, size.w, size.h, start.placed, start.x, start.y};
+  }
   if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
   if (w.renderer)
     w.screen = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
@@ -108,6 +114,17 @@ void PresentFrame(GameWindow& w, const Frame& frame) {
 void ToggleFullscreen(GameWindow& w) {
   const bool fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowStart WindowStanding(const GameWindow& w) {
+  WindowStart standing = w.windowed;
+  standing.fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!standing.fullscreen) {
+    SDL_GetWindowSize(w.window, &standing.width, &standing.height);
+    SDL_GetWindowPosition(w.window, &standing.x, &standing.y);
+    standing.placed = true;
+  }
+  return standing;
 }
 
 ViewRect PointerView(const GameWindow& w) {
