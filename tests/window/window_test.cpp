@@ -3,6 +3,7 @@
 // fullscreen and back, closing the window ends the program with code 0, and the
 // missing-files message comes in a message box instead of a window.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -173,6 +174,14 @@ TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {
   EXPECT_NE(ReadWhole(folder_.path / "output.txt").find("NEEDS FILES"), std::string::npos);
   ASSERT_TRUE(PressKeys(Display(), box.id, "Return"));
   EXPECT_EQ(Exit(), 1) << Output();
+}
+
+TEST_F(WindowTest, SigtermEndsTheMessageBoxAtOnce) {
+  Start(false);
+  AwaitWindow();
+  ASSERT_GT(pid_, 0);
+  kill(pid_, SIGTERM);
+  EXPECT_EQ(Exit(1s), 0) << Output();
 }
 
 }  // namespace

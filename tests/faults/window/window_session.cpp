@@ -177,6 +177,10 @@ bool WindowGame::AwaitLook(const Look& look, std::chrono::milliseconds timeout) 
   return false;
 }
 
+void WindowGame::Signal(int signal) const {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
 void WindowGame::AskToClose() { ::kelvarin::testing::AskToClose(display_, window_); }
 
 void WindowGame::DestroyWindow() { Xdotool("windowclose " + std::to_string(window_)); }
