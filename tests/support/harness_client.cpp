@@ -87,8 +87,10 @@ HarnessClient::HarnessClient(HarnessOptions options) : folder_(MakeFolder()) {
     dup2(replies[1], STDOUT_FILENO);
     // Without all five files here, a game that found them beside the
     // program would not show what is missing.
-    const char* binary =
-        options.withResources && options.resourcesLeftOut.empty() ? KELVARIN_BINARY : KELVARIN_BARE_BINARY;
+    const char* binary = !options.binary.empty() ? options.binary.c_str()
+                         : options.withResources && options.resourcesLeftOut.empty() ? KELVARIN_BINARY
+                                                                                      : KELVARIN_BARE_BINARY;
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     execl(binary, "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date", options.date.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);

@@ -15,6 +15,10 @@ struct HarnessOptions {
   // Extra files written into the folder before the start: name, content.
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::string> resourcesLeftOut;  // resource file names not copied
+  // The program to run, the built one unless given, and the variables set
+  // in its environment: name, value.
+  std::string binary;
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 class HarnessClient {
