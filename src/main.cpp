@@ -9,11 +9,11 @@
 
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
+#include "game/game.h"
 #include "host/game_folders.h"
 #include "host/settings.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
 #include "shell/harness_state.h"
 #include "shell/startup.h"
 
