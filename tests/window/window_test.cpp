@@ -7,6 +7,8 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <thread>
 #include <vector>
@@ -164,6 +166,71 @@ TEST_F(GameWindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
   EXPECT_EQ(manager.NextFullscreenRequest(3s), Fullscreen::Leave);
   AskToClose(Display(), window.id);
   EXPECT_EQ(Exit(), 0) << Output();
+}
+
+// The window's settings, kept in the folder's config/kelvarin/kelvarin.ini.
+class SettingsWindowTest : public WindowTest {
+ protected:
+  std::filesystem::path SettingsFile() const { return folder_.path / "config/kelvarin/kelvarin.ini"; }
+  void WriteSettings(const std::string& text) const {
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile(), std::ios::binary) << text;
+  }
+  void Resize(const ShownWindow& window, int w, int h) const {
+    const std::string command = "DISPLAY=" + Display() + " xdotool windowsize " + std::to_string(window.id) + " " +
+                                std::to_string(w) + " " + std::to_string(h);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (WindowNow(Display(), window.id).width != w && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(300ms);  // the game has heard of it
+  }
+};
+
+TEST_F(SettingsWindowTest, TheSizeAtTheEndIsTheSizeAtTheNextStart) {
+  Start(true);
+  Resize(AwaitWindow(), 900, 700);
+  AskToClose(Display(), WaitForWindow(Display(), "Kelvarin", 1s).value_or(ShownWindow{}).id);
+  ASSERT_EQ(Exit(), 0) << Output();
+  const std::string settings = ReadWhole(SettingsFile());
+  EXPECT_NE(settings.find("width=900\nheight=700\n"), std::string::npos) << settings;
+
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  EXPECT_EQ(window.width, 900);
+  EXPECT_EQ(window.height, 700);
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+}
+
+TEST_F(SettingsWindowTest, ARememberedFullScreenIsAskedForAndWindowedOverridesIt) {
+  using Fullscreen = WindowManagerSeat::Fullscreen;
+  for (const bool windowed : {false, true}) {
+    WriteSettings("fullscreen=1\nwidth=800\nheight=600\n");
+    WindowManagerSeat manager(Display());
+    Start(true, windowed ? std::vector<std::string>{"--windowed"} : std::vector<std::string>{});
+    EXPECT_EQ(manager.NextFullscreenRequest(windowed ? 5s : 20s), windowed ? Fullscreen::NotAsked : Fullscreen::Enter)
+        << (windowed ? "--windowed" : "remembered");
+    const ShownWindow window = AwaitWindow();
+    if (windowed) {
+      EXPECT_EQ(window.width, 800);
+      EXPECT_EQ(window.height, 600);
+    }
+    AskToClose(Display(), window.id);
+    EXPECT_EQ(Exit(), 0) << Output();
+  }
+}
+
+TEST_F(SettingsWindowTest, AGarbledFileIsIgnoredWithALineAndWrittenAnewAtTheEnd) {
+  WriteSettings("width=800\nheight=banana\n");
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  EXPECT_EQ(window.width, 1280);
+  EXPECT_EQ(window.height, 960);
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+  EXPECT_NE(Output().find("ignoring the settings"), std::string::npos) << Output();
+  EXPECT_NE(ReadWhole(SettingsFile()).find("width=1280\nheight=960\n"), std::string::npos);
 }
 
 TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {
