@@ -133,6 +133,23 @@ TEST_F(GameWindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
+// The window's icon (_NET_WM_ICON: width, height, then 0xAARRGGBB pixels)
+// is the installed 64 x 64 icon, pixel for pixel.
+TEST_F(GameWindowTest, ShowsTheInstalledIcon) {
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  const std::vector<unsigned long> values = WindowIcon(Display(), window.id);
+  const Picture icon = ReadPicture(std::filesystem::path(KELVARIN_ICON_DIR) / "hicolor/64x64/apps/kelvarin.png");
+  ASSERT_EQ(icon.width, 64);
+  ASSERT_EQ(values.size(), 2 + icon.pixels.size());
+  EXPECT_EQ(values[0], 64u);
+  EXPECT_EQ(values[1], 64u);
+  for (std::size_t i = 0; i < icon.pixels.size(); ++i)
+    ASSERT_EQ(values[2 + i] & 0xffffff, icon.pixels[i]) << "pixel " << i;
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+}
+
 TEST_F(GameWindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
   WindowManagerSeat manager(Display());
   Start(true, {"--fullscreen"});
