@@ -123,11 +123,13 @@ class CommandLineTest : public ::testing::Test {
   fs::path folder;
 };
 
-TEST_F(CommandLineTest, HelpShowsTheUsage) {
+TEST_F(CommandLineTest, HelpShowsTheUsageTheOptionsAndTheKeys) {
   const ProgramRun run = Run({"--help"});
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("usage: kelvarin"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("--headless"), std::string::npos);
+  for (const char* item : {"--headless", "--windowed", "--scale integer", "--scores FILE", "F12", "Alt+Enter",
+                           "space bar", "  P  ", "  Q  "})
+    EXPECT_NE(run.out.find(item), std::string::npos) << item;
 }
 
 class BadCommandLineTest : public CommandLineTest,
@@ -152,7 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--headless", "--script", "no_such_script"},
                       std::vector<std::string>{"--clock", "12:00:00"},
                       std::vector<std::string>{"--script", "stdin"},
-                      std::vector<std::string>{"--headless", "--fullscreen"}));
+                      std::vector<std::string>{"--headless", "--fullscreen"},
+                      std::vector<std::string>{"--headless", "--windowed"},
+                      std::vector<std::string>{"--headless", "--scale", "integer"},
+                      std::vector<std::string>{"--fullscreen", "--windowed"},
+                      std::vector<std::string>{"--scale"}, std::vector<std::string>{"--scale", "blurry"},
+                      std::vector<std::string>{"--scores"}, std::vector<std::string>{"--scores", ""}));
 
 TEST_F(CommandLineTest, ScriptGivesTheCommands) {
   // No resource files: the missing-files message waits for a key, which
