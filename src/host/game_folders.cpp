@@ -74,6 +74,8 @@ GameFolders FindGameFolders(const FolderPlaces& places) {
   }
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     const Candidate& candidate = candidates[i];
+    // The program's folder may be the current one.
+    if (i > 0 && candidate.path == places.current) continue;
     folders.looked.push_back(candidate.path);
     if (!HoldsResources(candidate.path)) continue;
     folders.found = true;

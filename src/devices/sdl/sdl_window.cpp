@@ -17,6 +17,17 @@ WindowSize StartSize() {
   return FirstWindowSize(usable.w, usable.h);
 }
 
+// A remembered place whose corner lies on none of the displays (one that
+// has gone since) would put the window out of sight.
+bool OnADisplay(int x, int y) {
+  const SDL_Point corner{x, y};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+  }
+  return false;
+}
+
 // With no display, SDL falls back to drawing into memory, where nobody
 // could see or play the game, unless someone asked for that driver by name.
 bool DrawsOffTheScreen() {
@@ -59,8 +70,9 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, std::string& error)
   // Hidden until the renderer is made: a renderer may make the window anew.
   const Uint32 flags =
       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  const int x = start.placed ? start.x : SDL_WINDOWPOS_CENTERED;
-  const int y = start.placed ? start.y : SDL_WINDOWPOS_CENTERED;
+  const bool placed = start.placed && OnADisplay(start.x, start.y);
+  const int x = placed ? start.x : SDL_WINDOWPOS_CENTERED;
+  const int y = placed ? start.y : SDL_WINDOWPOS_CENTERED;
   w.window = SDL_CreateWindow("Kelvarin", x, y, size.w, size.h, flags);
   if (w.window) {
     SetWindowIcon(w.window);
