@@ -138,10 +138,7 @@ int Play(Device& host, HeadlessDevice* harness, const Disk& disk) {
   Machine pc(host);
   pc.disk = disk;
   Game game(pc);
-  if (harness) {
-    harness->Attach(pc);
-    harness->SetStateReporter([&game] { return DescribeState(game.state); });
-  }
+  if (harness) harness->SetStateReporter([&game] { return DescribeState(game.state); });
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {
