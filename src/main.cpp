@@ -1,6 +1,5 @@
 // Chooses the host (a window, or the headless harness), runs the game on
 // it and turns the game's end into the program's exit code.
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -109,11 +108,6 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
   return "";
 }
 
-std::string Getenv(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 int UsageError(const std::string& problem) {
   std::cerr << "kelvarin: " << problem << "\n" << Usage;
   return UsageExit;
@@ -160,7 +154,7 @@ int RunHeadless(const Options& options) {
 // The window as the settings remember it, the command line having the
 // last word; at the end, the settings are kept as the window stood.
 int RunWindow(const Options& options) {
-  const std::string settingsPath = SettingsPath(Getenv("XDG_CONFIG_HOME"), Getenv("HOME"));
+  const std::string settingsPath = SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
   if (options.scaleSeen) settings.scale = options.scale;

@@ -39,12 +39,12 @@ std::string DataFolder(const FolderPlaces& places) {
   return "";
 }
 
-std::string Getenv(const char* name) {
+}  // namespace
+
+std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
-
-}  // namespace
 
 FolderPlaces PlacesOfThisProcess(const std::string& scoresOption) {
   FolderPlaces places;
@@ -52,8 +52,8 @@ FolderPlaces PlacesOfThisProcess(const std::string& scoresOption) {
   places.current = fs::current_path(error).string();
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (!error) places.executableFolder = executable.parent_path().string();
-  places.dataHome = Getenv("XDG_DATA_HOME");
-  places.home = Getenv("HOME");
+  places.dataHome = EnvironmentValue("XDG_DATA_HOME");
+  places.home = EnvironmentValue("HOME");
   places.scoresOption = scoresOption;
   return places;
 }

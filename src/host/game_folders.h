@@ -31,6 +31,9 @@ struct GameFolders {
   std::string dataFolder;           // the folder to make before the score file is written there
 };
 
+// The value of an environment variable, empty when it is not set.
+std::string EnvironmentValue(const char* name);
+
 // The places of this process: its current folder, its executable, its
 // environment.
 FolderPlaces PlacesOfThisProcess(const std::string& scoresOption);
