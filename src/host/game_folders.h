@@ -17,11 +17,11 @@ namespace kelvarin {
 
 // What the search starts from: the process's surroundings.
 struct FolderPlaces {
-  std::string current;          // the current folder, as a path
-  std::string executableFolder; // empty when it cannot be told
-  std::string dataHome;         // $XDG_DATA_HOME
-  std::string home;             // $HOME
-  std::string scoresOption;     // --scores FILE, or empty
+  std::string current;           // the current folder, as a path
+  std::string executableFolder;  // empty when it cannot be told
+  std::string dataHome;          // $XDG_DATA_HOME
+  std::string home;              // $HOME
+  std::string scoresOption;      // --scores FILE, or empty
 };
 
 struct GameFolders {
