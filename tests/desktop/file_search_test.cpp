@@ -98,7 +98,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
                  {{"HOME", At(Home).string()},
                   {"XDG_DATA_HOME", layout.dataHomeSet ? At(DataHome).string() : ""},
                   {"XDG_CONFIG_HOME", (root_.path / "config").string()}},
-                 "run 3000\nkey x\nrun 200\nquit\n", output_.path);
+                 "run 6000\nkey x\nrun 200\nquit\n", output_.path);
 
   std::set<std::string> made;
   for (const std::string& path : Tree(root_.path))
