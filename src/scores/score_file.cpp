@@ -109,19 +109,20 @@ double ScoreValue(const std::string& text) {
   return value;
 }
 
-void EnsureScoreFile() {
-  if (NameExists(ScoreFile)) return;
+void EnsureScoreFile(const Disk& disk) {
+  const std::string path = PathOnDisk(disk, ScoreFile);
+  if (NameExists(path)) return;
   std::string bytes;
   for (int k = 0; k < 10; ++k)
     bytes += RecordLine(DefaultRecord.name, DefaultRecord.score, DefaultRecord.level,
                         DefaultRecord.date);
-  ReplaceFile(ScoreFile, bytes);
+  ReplaceFile(path, bytes);
 }
 
-double ReadTenthScore() { return ReadScoreFile()[9].value; }
+double ReadTenthScore(const Disk& disk) { return ReadScoreFile(disk)[9].value; }
 
-TopTen ReadScoreFile() {
-  std::FILE* file = std::fopen(ScoreFile, "rb");
+TopTen ReadScoreFile(const Disk& disk) {
+  std::FILE* file = std::fopen(PathOnDisk(disk, ScoreFile).c_str(), "rb");
   if (!file) return DefaultTable();
   const TopTen table = ReadRecords([file] { return std::getc(file); });
   std::fclose(file);
@@ -141,6 +142,8 @@ std::string ScoreFileBytes(const TopTen& table) {
   return bytes;
 }
 
-void WriteScoreFile(const TopTen& table) { ReplaceFile(ScoreFile, ScoreFileBytes(table)); }
+void WriteScoreFile(const TopTen& table, const Disk& disk) {
+  ReplaceFile(PathOnDisk(disk, ScoreFile), ScoreFileBytes(table));
+}
 
 }  // namespace kelvarin

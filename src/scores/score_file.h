@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/disk.h"
+
 namespace kelvarin {
 
 struct ScoreRecord {
@@ -25,10 +27,12 @@ const std::string& ScoreKey();
 // when there is none.
 double ScoreValue(const std::string& text);
 
-void EnsureScoreFile();
-double ReadTenthScore();
-TopTen ReadScoreFile();
-void WriteScoreFile(const TopTen& table);
+// The score file is the one of that name on disk (the current folder unless
+// given).
+void EnsureScoreFile(const Disk& disk = {});
+double ReadTenthScore(const Disk& disk = {});
+TopTen ReadScoreFile(const Disk& disk = {});
+void WriteScoreFile(const TopTen& table, const Disk& disk = {});
 // The same for the file's bytes in memory: ReadScoreFile reads its records
 // as ReadScoreBytes does, and WriteScoreFile writes ScoreFileBytes.
 TopTen ReadScoreBytes(std::string_view bytes);

@@ -72,7 +72,7 @@ void AnnounceTopTenScore(Game& game) {
 }  // namespace
 
 bool QualifiesForTopTen(Game& game) {
-  const double tenth = ReadTenthScore();
+  const double tenth = ReadTenthScore(game.pc.disk);
   return game.state.score != 0 && game.state.score >= tenth;
 }
 
@@ -135,13 +135,13 @@ TopTen WithNewEntry(const TopTen& table, const ScoreRecord& entry) {
 void InsertScore(Game& game, const std::string& name) {
   const ScoreRecord entry = {name, NumberText(game.state.score), NumberText(game.state.level),
                              DateString(game.pc), game.state.score};
-  WriteScoreFile(WithNewEntry(ReadScoreFile(), entry));
+  WriteScoreFile(WithNewEntry(ReadScoreFile(game.pc.disk), entry), game.pc.disk);
 }
 
 void ShowScoreboard(Game& game, int fromOptionsMenu) {
   Surface& screen = game.pc.surface;
   if (fromOptionsMenu == 0) CopyPage(screen, 0, 1);
-  const TopTen table = ReadScoreFile();
+  const TopTen table = ReadScoreFile(game.pc.disk);
   FillBox(screen, game.ColX[1], game.RowY[1], game.ColX[15] - 1, game.RowY[12] - 1, 1);
   DrawShadowedText(game, "Kelvarin Scoreboard", 150, 40, Colour(14), game.TextFont, 2, 2, 1);
   for (const ScoreboardColumn& column : ScoreboardColumns)

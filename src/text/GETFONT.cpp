@@ -64,13 +64,13 @@ struct FontRead {
 
 // Opens and reads the file; false, with the error code, when it cannot be
 // opened or measured.
-bool ReadFontFile(const std::string& name, FontRead& read, int& error) {
+bool ReadFontFile(const std::string& name, const Disk& disk, FontRead& read, int& error) {
   const std::string fileName = FontFileName(name);
   if (fileName == ".JFT") {
     error = PathNotFound;
     return false;
   }
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  std::FILE* file = std::fopen(PathOnDisk(disk, fileName).c_str(), "rb");
   if (file == nullptr) {
     error = GameErrorNumber(errno);
     return false;
@@ -171,10 +171,10 @@ std::string FontFileName(const std::string& name) {
   return stem + ".JFT";
 }
 
-void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error) {
+void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error, const Disk& disk) {
   fontNumber = 0;
   FontRead font;
-  if (ReadFontFile(name, font, error)) LoadFont(store, font, fontNumber, error);
+  if (ReadFontFile(name, disk, font, error)) LoadFont(store, font, fontNumber, error);
 }
 
 void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber, int& error) {

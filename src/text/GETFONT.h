@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk.h"
+
 namespace kelvarin {
 
 // One array of 16-bit words: element 0 is 0, element 1 the number of fonts
@@ -19,7 +21,8 @@ inline FontStore EmptyFontStore() { return FontStore(2, 0); }
 // trailing blanks, in upper case, with ".JFT".
 std::string FontFileName(const std::string& name);
 
-void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error);
+// The font file is looked up on disk (the current folder unless given).
+void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error, const Disk& disk = {});
 // The same for a font file's bytes in memory, which GetFont reads whole.
 void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber, int& error);
 

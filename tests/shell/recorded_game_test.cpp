@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "harness_play.h"
+#include "support/harness_play.h"
 
 namespace kelvarin::testing {
 namespace {

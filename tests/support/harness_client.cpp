@@ -88,11 +88,17 @@ HarnessClient::HarnessClient(HarnessOptions options) : folder_(MakeFolder()) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
     dup2(commands[1], STDIN_FILENO);
     dup2(replies[1], STDOUT_FILENO);
+    // Without all five files here, a game that found them beside the
+    // program would not show what is missing.
+    const char* binary = !options.binary.empty() ? options.binary.c_str()
+                         : options.withResources && options.resourcesLeftOut.empty() ? KELVARIN_BINARY
+                                                                                      : KELVARIN_BARE_BINARY;
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<const char*> argv = {"kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
                                      options.date.c_str()};
     for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
-    execv(KELVARIN_BINARY, const_cast<char* const*>(argv.data()));
+    execv(binary, const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   close(commands[1]);

@@ -16,6 +16,10 @@ struct HarnessOptions {
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::string> resourcesLeftOut;  // resource file names not copied
   std::vector<std::string> arguments;         // further options (--record FILE, --script FILE)
+  // The program to run, the built one unless given, and the variables set
+  // in its environment: name, value.
+  std::string binary;
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 class HarnessClient {

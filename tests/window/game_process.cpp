@@ -19,11 +19,24 @@ namespace {
 constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
                                                       "KELVARI1.JFT", "KELVARI2.JFT"};
 
+bool HoldsResources(const std::filesystem::path& folder) {
+  for (const char* name : ResourceFiles)
+    if (!std::filesystem::exists(folder / name)) return false;
+  return true;
+}
+
+// A folder without the five files gets the program that has none beside
+// it, so that the files are missing.
+// The game's settings and data folders are the folder's own, so that no
+// player's settings reach a test and no test's reach a player.
 [[noreturn]] void RunGame(const std::filesystem::path& folder, const std::vector<std::string>& options = {}) {
-  std::vector<const char*> argv = {KELVARIN_BINARY};
-  for (const std::string& option : options) argv.push_back(option.c_str());
+  const char* binary = HoldsResources(folder) ? KELVARIN_BINARY : KELVARIN_BARE_BINARY;
+  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+  std::vector<char*> argv = {const_cast<char*>(binary)};
+  for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
   argv.push_back(nullptr);
-  if (chdir(folder.c_str()) == 0) execv(KELVARIN_BINARY, const_cast<char* const*>(argv.data()));
+  if (chdir(folder.c_str()) == 0) execv(binary, argv.data());
   _exit(127);
 }
 
@@ -55,7 +68,7 @@ void CopyResources(const std::filesystem::path& folder) {
 }
 
 pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option) {
-  return StartGame(folder, display, option ? std::vector<std::string>{option} : std::vector<std::string>{});
+  return StartGame(folder, display, std::vector<std::string>{option});
 }
 
 pid_t StartGame(const std::filesystem::path& folder, const std::string& display,

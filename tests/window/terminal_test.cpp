@@ -1,9 +1,10 @@
 // The game started from a terminal or with nowhere to show anything: the
 // missing-files message on the terminal waits for one key, read raw, and
-// leaves the terminal as it found it; without a terminal or a display the
+// leaves the terminal as it found it, after a key or a stop signal; without a terminal or a display the
 // program ends at once instead of waiting for a key nobody can give.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -70,6 +71,21 @@ TEST(Terminal, OneKeyEndsTheMissingFilesMessage) {
   EXPECT_EQ(WaitForExit(pid, 5s), 1);
   EXPECT_TRUE(Echoes(terminal)) << "the terminal is set back";
   close(terminal);
+}
+
+TEST(Terminal, AStopSignalEndsTheMissingFilesMessageAtOnce) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    TempFolder folder;
+    int terminal = -1;
+    const pid_t pid = StartGameOnTerminal(folder.path, terminal);
+    ASSERT_GT(pid, 0);
+    ReadUntil(terminal, "NEEDS FILES", 10s);
+    std::this_thread::sleep_for(300ms);
+    kill(pid, signal);
+    EXPECT_EQ(WaitForExit(pid, 1s), 0) << "signal " << signal;
+    EXPECT_TRUE(Echoes(terminal)) << "the terminal is set back";
+    close(terminal);
+  }
 }
 
 TEST(NoDisplay, MissingFilesEndTheProgramAtOnceWhenNobodyCanReadTheMessage) {

@@ -1,5 +1,6 @@
 #include "x_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -127,6 +128,25 @@ ShownWindow WindowNow(const std::string& display, unsigned long id) {
   XWindowAttributes attributes{};
   if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
   return {id, attributes.width, attributes.height};
+}
+
+std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long id) {
+  const DisplayHandle x(OpenDisplay(display));
+  if (!x) return {};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom icon = XInternAtom(x.get(), "_NET_WM_ICON", False);
+  if (XGetWindowProperty(x.get(), id, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) != Success ||
+      !data)
+    return {};
+  // Xlib hands 32-bit items over as longs.
+  const auto* items = reinterpret_cast<const unsigned long*>(data);
+  std::vector<unsigned long> values(items, items + (format == 32 ? count : 0));
+  XFree(data);
+  return values;
 }
 
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys) {

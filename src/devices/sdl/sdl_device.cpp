@@ -20,6 +20,7 @@
 #include "devices/sdl/sdl_keys.h"
 #include "devices/sdl/sdl_speaker.h"
 #include "devices/sdl/sdl_window.h"
+#include "devices/sdl/stop_signals.h"
 #include "devices/sdl/terminal.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -36,7 +37,7 @@ constexpr double BellSeconds = 0.15;
 constexpr std::int64_t LongestSliceMicros = 100000;
 
 struct SdlHost {
-  bool fullscreen = false;
+  WindowStart start;
   HostClock real;
   VirtualClock clock;
   // The real moment of virtual time 0; it moves on by the time a slice
@@ -87,7 +88,7 @@ std::int64_t LocalTimeOfDay() {
 
 void OpenWindow(SdlHost& host) {
   std::string error;
-  if (!OpenGameWindow(host.window, host.fullscreen, error))
+  if (!OpenGameWindow(host.window, host.start, error))
     throw ProgramEnd{1, "Kelvarin cannot open its window: " + error};
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
@@ -201,7 +202,7 @@ std::int64_t GrantLimit(const SdlHost& host) {
 // answer, so the key is given at once.
 void ShowMessageBox(SdlHost& host, Machine& pc) {
   host.boxWaiting = false;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelvarin", host.boxText.c_str(), nullptr);
+  if (!ShowMessageBoxUntilStopped("Kelvarin", host.boxText)) throw ProgramEnd{0, ""};
   Keystroke enter;
   if (KeystrokeForName("Enter", enter)) DeliverKeystroke(host, pc, enter);
 }
@@ -268,6 +269,7 @@ void GrantRealTime(SdlHost& host) {
 // changed, and the host sleeps until the next display frame or the next
 // input before it grants the real time that has passed.
 void EndSlice(SdlHost& host, Machine& pc) {
+  if (StopAsked()) throw ProgramEnd{0, ""};
   if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
   if (host.windowOpen)
     DeliverEvents(host, pc);
@@ -284,9 +286,10 @@ void EndSlice(SdlHost& host, Machine& pc) {
 
 }  // namespace
 
-SdlDevice::SdlDevice(bool fullscreen) : host_(std::make_unique<SdlHost>()) {
+SdlDevice::SdlDevice(const WindowStart& start) : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
-  host.fullscreen = fullscreen;
+  host.start = start;
+  CatchStopSignals();
   host.terminal = HasTerminal();
   // A whole second, as a recording names it; the PC's clock moves in
   // steps of a tick anyway.
@@ -311,6 +314,11 @@ void SdlDevice::Replay(const ReplayScript& script) {
   host_->replay = &script;
   host_->clock.dayStart = script.clockStart;
   host_->today = script.date;
+}
+
+std::optional<WindowStart> SdlDevice::WindowNow() const {
+  if (!host_->windowOpen) return std::nullopt;
+  return WindowStanding(host_->window);
 }
 
 void SdlDevice::Attach(Machine& pc) {

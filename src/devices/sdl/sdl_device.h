@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "devices/sdl/window_start.h"
 #include "platform/device.h"
 
 namespace kelvarin {
@@ -16,8 +18,9 @@ struct ReplayScript;
 
 class SdlDevice : public Device {
  public:
-  // fullscreen: the window opens in desktop fullscreen (Alt+Enter toggles).
-  explicit SdlDevice(bool fullscreen);
+  // The window opens as start says: in desktop fullscreen (Alt+Enter
+  // toggles), at a size and a place when given.
+  explicit SdlDevice(const WindowStart& start);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
@@ -33,6 +36,8 @@ class SdlDevice : public Device {
   // When it ends, the game holds still (or the program ends, after `quit`).
   // The script must outlive the device.
   void Replay(const ReplayScript& script);
+  // How the window stands now; none while it has not opened.
+  std::optional<WindowStart> WindowNow() const;
 
   void Attach(Machine& pc) override;
   std::int64_t Now() override;
