@@ -1,5 +1,7 @@
 # make play: set up, build and start the game in a window.
 # make test: set up, build and run every test.
+# make install PREFIX=...: install the game (default /usr/local).
+# make package: a Debian package in build/package/.
 # make lint: clang-tidy over every source file (.clang-tidy holds the checks).
 # make format, make format-check: lay out every source file by .clang-format,
 # or only check that each one already is.
@@ -8,9 +10,10 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 SOURCES = $(shell find src tests bench bot tools fuzz -name '*.h' -o -name '*.cpp' | sort)
 
-.PHONY: play test build setup bench test-sanitize fuzz lint format format-check clean
+.PHONY: play test build setup bench test-sanitize fuzz lint format format-check clean install package
 
 setup:
 	@./scripts/setup
@@ -26,6 +29,12 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

@@ -138,6 +138,9 @@ TEST(IncludeCheck, FindsEveryIncludeFromAboveItsLayer) {
       {"shell/startup.cpp", "../game/game.h", false},
       {"game/game.cpp", "web/page.h", false},
       {"web/page.cpp", "platform/device.h", false},
+      {"game/game.cpp", "host/settings.h", false},
+      {"devices/sdl/sdl_device.cpp", "host/game_folders.h", false},
+      {"host/settings.cpp", "shell/startup.h", false},
       {"board/cells.cpp", "board/cells.h", true},
       {"board/level_end.cpp", "scores/top_ten.h", true},
       {"screens/directions.cpp", "game/input_waits.h", true},
@@ -145,6 +148,8 @@ TEST(IncludeCheck, FindsEveryIncludeFromAboveItsLayer) {
       {"devices/sdl/sdl_device.cpp", "devices/common/frame.h", true},
       {"main.cpp", "devices/sdl/sdl_device.h", true},
       {"main.cpp", "shell/startup.h", true},
+      {"main.cpp", "host/settings.h", true},
+      {"host/game_folders.cpp", "devices/sdl/window_start.h", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IncludeFault(table, c.file, c.included).empty(), c.allowed)
