@@ -124,7 +124,7 @@ double ReadTenthScore(const Disk& disk) { return ReadScoreFile(disk)[9].value; }
 TopTen ReadScoreFile(const Disk& disk) {
   std::FILE* file = std::fopen(PathOnDisk(disk, ScoreFile).c_str(), "rb");
   if (!file) return DefaultTable();
-  const TopTen table = ReadRecords([file] { return std::getc(file); });
+  TopTen table = ReadRecords([file] { return std::getc(file); });
   std::fclose(file);
   return table;
 }

@@ -65,12 +65,14 @@ int open64(const char* path, int flags, ...) {
   return NoteOpen(path, real(path, flags, mode));
 }
 
-int __open_2(const char* path, int flags) {
+// The C library's own names for open and open64 when the program is built
+// with _FORTIFY_SOURCE: reserved names, since they are the C library's.
+int __open_2(const char* path, int flags) {  // NOLINT(bugprone-reserved-identifier)
   static const auto real = Real<int (*)(const char*, int)>("__open_2");
   return NoteOpen(path, real(path, flags));
 }
 
-int __open64_2(const char* path, int flags) {
+int __open64_2(const char* path, int flags) {  // NOLINT(bugprone-reserved-identifier)
   static const auto real = Real<int (*)(const char*, int)>("__open64_2");
   return NoteOpen(path, real(path, flags));
 }
