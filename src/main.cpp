@@ -65,7 +65,7 @@ struct Options {
   bool headless = false;
   bool headlessOptionSeen = false;  // --clock, --date or --script
   bool scaleSeen = false;
-  Scaling scale = Scaling::Sharp;
+  WindowScale scale = WindowScale::Sharp;
   HeadlessOptions harness;
   std::string script;
   std::string scores;
@@ -189,7 +189,7 @@ int RunWindow(const Options& options) {
   const Disk disk = FindFolders(options).disk;
   Recorder recorder;
   try {
-    SdlDevice window(settings.window);
+    SdlDevice window(settings.window, settings.scale);
     if (!options.replay.empty()) window.Replay(replay);
     if (!options.record.empty()) {
       if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()}, problem))
