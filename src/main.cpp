@@ -51,7 +51,7 @@ constexpr std::string_view Help =
     "  D                  directions\n"
     "  Q                  quit (Y or N)\n"
     "  space bar          once the water flows, let it run at full speed\n"
-    "  F12                save a screenshot (kelvarin-001.png, ...)\n"
+    "  F12                save what the window shows, at 4:3, as kelvarin-001.png, ...\n"
     "  Alt+Enter          window or full screen\n"
     "\n"
     "The game's five files are looked for in the current folder, beside the program, then in\n"
