@@ -6,6 +6,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "screens/FINALS_text.h"
 #include "screens/directions_text.h"
 #include "screens/maker_text.h"
 
@@ -21,6 +22,8 @@ constexpr int MaxGrowth = 2;
 constexpr int MaxCapitalGrowth = 4;
 constexpr int MaxShrink = 1;
 constexpr char Escape = 27;
+// The weight of a rule that other rules make impossible to keep.
+constexpr double Conflicting = 0.01;
 
 // ---- the game's places -------------------------------------------------------
 
@@ -86,9 +89,9 @@ void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line, std::span
                  double priority) {
   for (std::size_t word = 0; word < pictures.size(); ++word) {
     const LegendPicture& p = LegendPictures[pictures[word]];
-    LayoutRule rule = CentredOn("caption " + std::to_string(word) + " at y " + std::to_string(line.y),
-                                Line(line, static_cast<int>(word)), ColX(p.column),
-                                ColX(p.column) + 39 * p.cells - 1, 3);
+    LayoutRule rule =
+        CentredOn("caption " + std::to_string(word) + " at y " + std::to_string(line.y),
+                  Line(line, static_cast<int>(word)), ColX(p.column), ColX(p.column) + 39 * p.cells - 1, 3);
     rule.priority = priority;
     rules.push_back(rule);
   }
@@ -97,6 +100,86 @@ void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line, std::span
 void AddLinesInside(std::vector<LayoutRule>& rules, std::span<const PageLine> lines, int x1) {
   for (const PageLine& line : lines)
     rules.push_back(InsideOf("line at y " + std::to_string(line.y), Line(line, -1), x1, BoardRight));
+}
+
+// The game's other fixed texts, drawn where they are drawn (with their
+// magnification and the offset of their shadow), and the columns of the box
+// or panel each must stay inside. Numbers are the widest they show.
+struct BoxedText {
+  std::string_view font;
+  std::string_view text;
+  int x, scale, shadow, x1, x2;
+};
+constexpr BoxedText BoxedTexts[] = {
+    // play screen
+    {"title", "K E L V A R I N   -   G A V R U N E   S O F T W A R E", 130, 1, 2, 66, 611},
+    {"text",
+     "<\x1b|D\x1b|>irections       <\x1b|P\x1b|>ause       <\x1b|O\x1b|>ptions       <\x1b|Q\x1b|>uit", 125,
+     1, 1, 66, 611},
+    {"text", "Clock", 10, 1, 1, 0, 63},
+    {"text", "Loops", 10, 1, 1, 0, 63},
+    {"text", " 40", 16, 1, 0, 13, 48},
+    {"text", " 99", 16, 1, 0, 13, 48},
+    {"text", "LEVEL: 99", 290, 1, 0, 286, 385},
+    {"text", "SCORE:", 432, 1, 0, 407, 493},
+    {"text", " 9999999", 500, 1, 0, 494, 608},
+    {"text", "Score Needed: 99999", 70, 1, 0, 66, 263},
+    {"text", " * BONUS ROUND *", 70, 1, 0, 66, 263},
+    // dialogs
+    {"text", " YOU MUST END WATER", 230, 1, 0, 208, 455},
+    {"text", " INTO THE SINK !", 230, 1, 0, 208, 455},
+    {"title", "CLICK MOUSE TO BEGIN", 242, 1, 0, 208, 455},
+    {"title", "        LEVEL:  99", 239, 1, 1, 208, 455},
+    {"title", "      BONUS ROUND", 239, 1, 1, 208, 455},
+    {"text", "GAME PAUSED. . .", 260, 1, 0, 208, 455},
+    {"text", "Click to Continue", 250, 1, 0, 208, 455},
+    {"text", "QUIT KELVARIN GAME ?", 230, 1, 1, 208, 455},
+    {"text", "           (Y/N)", 236, 1, 1, 208, 455},
+    {"title", "LEVEL:  99  OVER", 252, 1, 1, 208, 455},
+    {"title", " BONUS ROUND OVER", 246, 1, 1, 208, 455},
+    {"title", "BONUS:\x1b| 99\x1b| LOOPS MADE", 233, 1, 1, 208, 455},
+    {"title", "ADDING\x1b| 5000\x1b| TO SCORE", 233, 1, 1, 208, 455},
+    {"title", "REMOVING EMPTY PIPES", 236, 1, 1, 208, 455},
+    {"text", "DID NOT END INTO SINK", 229, 1, 1, 208, 455},
+    {"text", "* BONUS ROUND MADE *", 227, 1, 1, 208, 455},
+    {"text", "PLAY ANOTHER GAME ?", 230, 1, 1, 208, 447},
+    {"text", "          (Y/N)", 236, 1, 1, 208, 447},
+    // top ten and score board
+    {"text", "YOUR SCORE OF 9999999", 229, 1, 0, 208, 455},
+    {"text", "IS IN THE TOP TEN !", 229, 1, 0, 208, 455},
+    {"text", "ENTER INITIALS:", 229, 1, 0, 208, 384},
+    {"title", "WW_", 385, 1, 0, 385, 420},
+    {"title", "@@-", 385, 1, 0, 385, 420},
+    {"title", "mw_", 385, 1, 0, 385, 420},
+    {"text", "Kelvarin Scoreboard", 150, 2, 2, 66, 611},
+    {"text", "Name", 130, 1, 0, 128, 217},
+    {"text", "Score", 220, 1, 0, 218, 315},
+    {"text", "Level", 318, 1, 0, 316, 422},
+    {"text", "Date", 425, 1, 0, 423, 611},
+    {"text", "WWW", 130, 1, 0, 130, 217},
+    {"text", " 9999999", 220, 1, 0, 220, 315},
+    {"text", " 99", 318, 1, 0, 318, 422},
+    {"text", "12-31-2099", 425, 1, 0, 425, 611},
+    // options menu
+    {"title", "Kelvarin Options Menu", 230, 1, 1, 66, 611},
+    {"text", "<\x1b|T\x1b|>oggle Sound  On/Off", 230, 1, 1, 160, 503},
+    {"text", "<\x1b|G\x1b|>avrune Software Games", 230, 1, 1, 160, 503},
+    {"text", "<\x1b|H\x1b|>igh Scores", 230, 1, 1, 160, 503},
+    {"text", "<\x1b|B\x1b|>oss Key", 230, 1, 1, 160, 503},
+    {"title", "<\x1b|R\x1b|>eturn to Game", 243, 1, 1, 66, 611},
+    {"text", "SOUND IS OFF", 266, 1, 1, 160, 503},
+    {"text", "SOUND IS ON", 266, 1, 1, 160, 503},
+    // title
+    {"text", "PRESENTS", 218, 2, 1, 183, 435},
+    {"title", "KELVARIN", 224, 2, 1, 183, 435},
+    {"title", "   v2.2", 236, 2, 1, 183, 435},
+};
+
+void AddBoxedTexts(std::vector<LayoutRule>& rules, std::string_view font) {
+  for (const BoxedText& t : BoxedTexts)
+    if (t.font == font)
+      rules.push_back(
+          InsideOf(std::string(t.text), {t.text, t.x, -1, false, t.scale}, t.x1, t.x2 - t.shadow));
 }
 
 std::vector<LayoutRule> TextFontRules() {
@@ -114,31 +197,40 @@ std::vector<LayoutRule> TextFontRules() {
   // The second caption line cannot be kept with any one width of the blank:
   // its five blanks after "Link" ask for nearly twice the width its 22
   // blanks after "Well" allow. It is kept as near as the other rules let it.
-  AddCaptions(rules, Page3UpperLines[3], LowerCaptionPictures, 0.01);
+  AddCaptions(rules, Page3UpperLines[3], LowerCaptionPictures, Conflicting);
   rules.push_back(CentredOn("directions title", Underlined(DirectionsTitle), BoardLeft, BoardRight, 4));
+  rules.back().priority = Conflicting;
   for (const PageTitle& title : {ScoringTitle, KeysTitle})
     rules.push_back(InsideOf("title", Underlined(title), BoardLeft, BoardRight));
   rules.push_back(InsideOf("maker heading", MakerHeading, BoardLeft, BoardRight));
-  rules.push_back(CentredOn("continue prompt", {ContinuePrompt, ContinuePromptX, -1}, BoardLeft,
-                            BoardRight, 4));
   rules.push_back(
-      CentredOn("return prompt", {ReturnPrompt, ReturnPromptX, -1}, BoardLeft, BoardRight, 4));
-  rules.push_back({"maker's name", Rule::EndsBefore,
-                   {{MakerName, MakerX, -1}, {MakerLines[0], MakerX, 0}}, 0, 0, 0});
+      CentredOn("continue prompt", {ContinuePrompt, ContinuePromptX, -1}, BoardLeft, BoardRight, 4));
+  rules.back().priority = Conflicting;
+  rules.push_back(CentredOn("return prompt", {ReturnPrompt, ReturnPromptX, -1}, BoardLeft, BoardRight, 4));
+  rules.back().priority = Conflicting;
+  rules.push_back(
+      {"maker's name", Rule::EndsBefore, {{MakerName, MakerX, -1}, {MakerLines[0], MakerX, 0}}, 0, 0, 0});
 
   using Lines = std::span<const PageLine>;
-  for (Lines page : {Lines(Page1Lines), Lines(Page2Lines), Lines(Page3UpperLines), Lines(Page3aLines),
-                     Lines(Page3bLines).subspan(0, 2), Lines(Page4Lines), Lines(Page5Lines),
-                     Lines(Page6Lines)})
+  for (Lines page :
+       {Lines(Page1Lines), Lines(Page2Lines), Lines(Page3UpperLines), Lines(Page3aLines),
+        Lines(Page3bLines).subspan(0, 2), Lines(Page4Lines), Lines(Page5Lines), Lines(Page6Lines)})
     AddLinesInside(rules, page, BoardLeft);
   AddLinesInside(rules, std::span(Page3bLines).subspan(2), LowerPicturesRight + 1);
   for (std::size_t i = 0; i < MakerLines.size(); ++i)
     rules.push_back(InsideOf("maker line", {MakerLines[i], MakerX, -1}, BoardLeft, BoardRight));
+  // The exit screen's panel lines, inside the panel's edge.
+  for (std::size_t i = 0; i < PanelLines.size(); ++i)
+    rules.push_back(InsideOf("exit panel line", {PanelLines[i], PanelX, -1}, 263, 594));
+  AddBoxedTexts(rules, "text");
   return rules;
 }
 
 std::vector<LayoutRule> TitleFontRules() {
-  return {CentredOn("options menu title", MenuTitle, MenuPanelLeft, MenuPanelRight, 4)};
+  std::vector<LayoutRule> rules = {
+      CentredOn("options menu title", MenuTitle, MenuPanelLeft, MenuPanelRight, 4)};
+  AddBoxedTexts(rules, "title");
+  return rules;
 }
 
 // ---- measuring ---------------------------------------------------------------
@@ -163,8 +255,7 @@ using Widths = std::array<double, CodeCount>;
 GlyphSpan ExactSpan(const GlyphArt& art, double advance) {
   const PlacedInk placed = PlaceGlyph(art, static_cast<int>(advance));
   if (placed.ink == nullptr || placed.ink->width == 0) return {0, 0, false};
-  return {static_cast<double>(placed.left), static_cast<double>(placed.left + placed.ink->width - 1),
-          true};
+  return {static_cast<double>(placed.left), static_cast<double>(placed.left + placed.ink->width - 1), true};
 }
 
 // The same for any advance between whole columns, for the smooth stage of
@@ -175,8 +266,7 @@ GlyphSpan SmoothSpan(const GlyphArt& art, double advance) {
   const double own = art.inks.front().width;
   const double keep = std::min(art.advance - own, 1.0);
   const double width = advance >= art.advance ? own : std::min(own, advance - keep);
-  const double spread = std::max(0.0, advance - art.advance) / 2;
-  const double left = std::clamp(art.left + spread, 0.0, CellSize - width);
+  const double left = std::clamp(static_cast<double>(art.left), 0.0, CellSize - width);
   return {left, left + width - 1, true};
 }
 
@@ -186,8 +276,7 @@ struct Span {
   double first, last;
 };
 
-Span Measure(const std::vector<GlyphArt>& glyphs, SpanOf spanOf, const Widths& advances,
-             const WordOf& word) {
+Span Measure(const std::vector<GlyphArt>& glyphs, SpanOf spanOf, const Widths& advances, const WordOf& word) {
   Span span = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
   double along = word.x;
   int index = -1;
@@ -203,9 +292,11 @@ Span Measure(const std::vector<GlyphArt>& glyphs, SpanOf spanOf, const Widths& a
     inWord = !blank;
     if (!blank && (word.word < 0 || index == word.word)) {
       const GlyphSpan g = spanOf(glyphs[static_cast<std::size_t>(code)], advances[code]);
-      if (g.painted) span = {std::min(span.first, along + g.first), std::max(span.last, along + g.last)};
+      if (g.painted)
+        span = {std::min(span.first, along + g.first * word.scale),
+                std::max(span.last, along + (g.last + 1) * word.scale - 1)};
     }
-    along += advances[code];
+    along += advances[code] * word.scale;
   }
   // The underline runs under the whole text, from two columns before its
   // start to two before its end.
@@ -264,10 +355,9 @@ PlacedInk PlaceGlyph(const GlyphArt& art, int advance) {
   if (art.inks.empty()) return {nullptr, 0};
   const GlyphInk& own = art.inks.front();
   const int keep = std::min(art.advance - own.width, 1);
-  const int spread = std::max(0, advance - art.advance) / 2;
   for (const GlyphInk& ink : art.inks) {
     if (advance < art.advance && ink.width > advance - keep) continue;
-    return {&ink, std::clamp(art.left + spread, 0, CellSize - ink.width)};
+    return {&ink, std::clamp(art.left, 0, CellSize - ink.width)};
   }
   return {nullptr, 0};
 }
@@ -285,15 +375,13 @@ int WidestAdvance(const GlyphArt& art, bool capital) {
   return art.advance + (capital || blank ? MaxCapitalGrowth : MaxGrowth);
 }
 
-InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances,
-                    const WordOf& word) {
+InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances, const WordOf& word) {
   const Span s = Measure(glyphs, ExactSpan, AsWidths(advances), word);
   if (s.first > s.last) return {1, 0};
   return {static_cast<int>(s.first), static_cast<int>(s.last)};
 }
 
-RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances,
-                   const LayoutRule& rule) {
+RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances, const LayoutRule& rule) {
   return Judge(glyphs, ExactSpan, AsWidths(advances), rule);
 }
 
@@ -321,14 +409,13 @@ struct Problem {
   const std::vector<GlyphArt>& glyphs;
   const std::vector<LayoutRule>& rules;
   std::array<double, CodeCount> weight{};
-  std::vector<int> codes;                               // the characters the rules' texts use
+  std::vector<int> codes;                             // the characters the rules' texts use
   std::array<std::vector<int>, CodeCount> rulesOf{};  // the rules each character appears in
   Widths own{}, low{}, high{};
 };
 
 double RuleCost(const Problem& p, SpanOf spanOf, const Widths& advances, int rule, double broken) {
-  const RuleError e =
-      Judge(p.glyphs, spanOf, advances, p.rules[static_cast<std::size_t>(rule)], true);
+  const RuleError e = Judge(p.glyphs, spanOf, advances, p.rules[static_cast<std::size_t>(rule)], true);
   const LayoutRule& r = p.rules[static_cast<std::size_t>(rule)];
   return r.priority * (broken * e.excess * e.excess + OffAim * e.error * e.error);
 }

@@ -34,10 +34,11 @@ struct GlyphArt {
 using Advances = std::array<int, CodeCount>;
 
 // The ink a glyph paints at an advance: its rendering and where in the cell
-// it starts. A wider advance spaces the glyph evenly on both sides (the odd
-// column to the right); an advance below the font's own keeps the left
-// bearing and takes a narrower rendering that keeps at least one blank
-// column (none when the font has none).
+// it starts. A glyph keeps its left bearing, so that words starting with a
+// capital and with a small letter still line up, and a wider advance
+// spaces it from the next; an advance below the font's own takes a
+// narrower rendering that keeps at least one blank column (none when the
+// font has none).
 struct PlacedInk {
   const GlyphInk* ink = nullptr;  // nullptr: the advance is out of reach
   int left = 0;
@@ -58,6 +59,7 @@ struct WordOf {
   int x;
   int word;
   bool underlined = false;
+  int scale = 1;
 };
 
 enum class Rule {
@@ -85,8 +87,7 @@ std::vector<LayoutRule> LayoutRules(std::string_view role);
 struct InkSpan {
   int first, last;
 };
-InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances,
-                    const WordOf& word);
+InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances, const WordOf& word);
 
 // How far a rule is from holding: 0 when it holds exactly, the measured
 // distance from its aim otherwise (for Column the spread, for Centred the
@@ -95,8 +96,7 @@ struct RuleError {
   double error;   // from the aim
   double excess;  // beyond the tolerance
 };
-RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances,
-                   const LayoutRule& rule);
+RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances, const LayoutRule& rule);
 
 // The advances closest to the font's own (weighted by how often each
 // character appears in the game's texts) with which every rule holds, and

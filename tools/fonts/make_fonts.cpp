@@ -1,8 +1,11 @@
 // Builds the game's three .JFT fonts from the font choices in art/fonts/:
 // each glyph of the codes 32 to 127 is rendered in one bit a pixel with
-// FreeType and placed in its 16 x 16 cell on the chosen baseline.
+// FreeType and placed in its 16 x 16 cell on the chosen baseline, with the
+// advance the game's layout asks of it (font_layout.h). --report prints the
+// advances that changed and how far each layout rule is from its aim with
+// DejaVu's own advances and with the solved ones.
 //
-//   make_fonts CHOICES OUTPUT_FOLDER
+//   make_fonts CHOICES OUTPUT_FOLDER [--report]
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -80,8 +83,7 @@ using Slot = std::array<std::uint16_t, SlotWords>;
 // of that many pixels to the em.
 bool SelectSize(FT_Face face, int pixelWidth, int pixelSize) {
   if (FT_IS_SCALABLE(face))
-    return FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixelWidth),
-                              static_cast<FT_UInt>(pixelSize)) == 0;
+    return FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixelWidth), static_cast<FT_UInt>(pixelSize)) == 0;
   if (pixelWidth != pixelSize) return false;
   for (int i = 0; i < face->num_fixed_sizes; ++i)
     if ((face->available_sizes[i].y_ppem + 32) / 64 == pixelSize) return FT_Select_Size(face, i) == 0;
@@ -117,8 +119,7 @@ Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
   Rendered r;
   const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
   if (index == 0) {
-    if (code != LastCode)
-      throw std::runtime_error(choice.source + " lacks code " + std::to_string(code));
+    if (code != LastCode) throw std::runtime_error(choice.source + " lacks code " + std::to_string(code));
     return r;  // the delete character: nothing to draw, no room taken
   }
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
@@ -137,8 +138,7 @@ Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
       if (!BitmapPixel(bitmap, column, row)) continue;
       const int y = top + row;
       if (column - first >= CellSize || y < 0 || y >= CellSize)
-        throw std::runtime_error(choice.output + ": code " + std::to_string(code) +
-                                 " does not fit its cell");
+        throw std::runtime_error(choice.output + ": code " + std::to_string(code) + " does not fit its cell");
       r.ink.rows[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000 >> (column - first));
     }
   }
@@ -157,8 +157,8 @@ std::vector<GlyphArt> RenderGlyphs(FT_Library library, const FontChoice& choice)
   for (int width = choice.pixelWidth; width >= narrowest; --width) {
     if (!SelectSize(face.face, width, choice.pixelSize)) {
       if (width == choice.pixelWidth)
-        throw std::runtime_error(choice.source + " has no size " + std::to_string(choice.pixelWidth) +
-                                 "x" + std::to_string(choice.pixelSize));
+        throw std::runtime_error(choice.source + " has no size " + std::to_string(choice.pixelWidth) + "x" +
+                                 std::to_string(choice.pixelSize));
       break;
     }
     for (int code = FirstCode; code <= LastCode; ++code) {
