@@ -208,7 +208,7 @@ Span Reference(const Pixels& page, Over over) {
 enum class Rule {
   Column,      // the words' first ink columns within the tolerance of each other
   Centred,     // the word's ink centred on the reference within the tolerance
-  EndsBefore,  // the yellow word ends 1 to one blank's columns before the white word
+  EndsBefore,  // the yellow word ends half a blank to one blank before the white word
 };
 
 struct LayoutCase {
@@ -358,7 +358,7 @@ TEST_P(LayoutTest, KeepsItsPlace) {
       // The white text begins after 24 blanks from x 87: that gives the blank.
       const double blank = (spans[1].first - 87) / 24.0;
       const int empty = spans[1].first - spans[0].last - 1;
-      EXPECT_GE(empty, 1) << "the name runs into the text";
+      EXPECT_GE(empty, blank / 2) << "the name runs into the text";
       EXPECT_LE(empty, blank * c.tolerance)
           << "the name ends at " << spans[0].last << ", the text begins at " << spans[1].first;
       break;

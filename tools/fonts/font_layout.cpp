@@ -334,7 +334,8 @@ RuleError Judge(const std::vector<GlyphArt>& glyphs, SpanOf spanOf, const Widths
     }
     case Rule::EndsBefore: {
       const double blankColumns = spans[1].first - spans[0].last - 1;
-      const double excess = std::max({0.0, 1 - blankColumns, blankColumns - advances[' ']});
+      const double blank = advances[' '];
+      const double excess = std::max({0.0, blank / 2 - blankColumns, blankColumns - blank});
       return {excess, excess};
     }
     case Rule::Inside:

@@ -65,7 +65,7 @@ struct WordOf {
 enum class Rule {
   Column,      // the words' first ink columns lie within `tolerance` of each other
   Centred,     // the word's ink is centred on x1..x2 within `tolerance`
-  EndsBefore,  // the first word's ink ends 1 to `blank` columns before the second's begins
+  EndsBefore,  // the first word's ink ends half a blank to a blank before the second's begins
   Inside,      // the word's ink lies within x1..x2
 };
 
