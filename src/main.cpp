@@ -7,9 +7,9 @@
 
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
+#include "game/game.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
 #include "shell/harness_state.h"
 #include "shell/startup.h"
 
@@ -73,10 +73,7 @@ int Ended(const ProgramEnd& end) {
 int Play(Device& host, HeadlessDevice* harness) {
   Machine pc(host);
   Game game(pc);
-  if (harness) {
-    harness->Attach(pc);
-    harness->SetStateReporter([&game] { return DescribeState(game.state); });
-  }
+  if (harness) harness->SetStateReporter([&game] { return DescribeState(game.state); });
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/play_screen.h"
 #include "platform/files.h"
 #include "platform/strings.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 
