@@ -48,7 +48,7 @@ const std::map<Page, Pixels>& Pages() {
   static const std::map<Page, Pixels> pages = [] {
     std::map<Page, Pixels> shown;
     HarnessClient game;
-    game.Run(3000);
+    game.Run(5000);  // the title and its moment on the monitor
     game.Send("press left");
     game.Run(2000);
     game.Send("key o");
