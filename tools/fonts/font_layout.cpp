@@ -546,13 +546,19 @@ Advances SolveAdvances(const std::vector<GlyphArt>& glyphs, const std::vector<La
   p.weight[' '] = weights[weights.size() / 2];
 
   // The blank moves every word after it at once: each width of the blank is
-  // solved for on its own, and the cheapest kept.
+  // solved for on its own, and the cheapest kept. The digits take the
+  // blank's width (as near as they can): numbers are set in columns and
+  // right-aligned with blanks, and digits of one width read as one number.
   Widths solved = p.own;
   double cost = std::numeric_limits<double>::max();
   for (int blank = static_cast<int>(p.low[' ']); blank <= p.high[' ']; ++blank) {
     Problem fixed = p;
     fixed.low[' '] = fixed.high[' '] = blank;
     fixed.own[' '] = blank;
+    for (int digit = '0'; digit <= '9'; ++digit) {
+      const double width = std::clamp(static_cast<double>(blank), p.low[digit], p.high[digit]);
+      fixed.low[digit] = fixed.high[digit] = fixed.own[digit] = width;
+    }
     Widths smooth = SmoothSolve(fixed);
     for (int code : p.codes) smooth[code] = std::round(smooth[code]);
     const Widths candidate = Descend(fixed, smooth);
@@ -562,6 +568,8 @@ Advances SolveAdvances(const std::vector<GlyphArt>& glyphs, const std::vector<La
 
   Advances best = own;
   for (int code : p.codes) best[code] = static_cast<int>(solved[code]);
+  // Every digit has the digits' width, also those no rule's text holds.
+  for (int digit = '0'; digit <= '9'; ++digit) best[digit] = static_cast<int>(solved[digit]);
   for (const LayoutRule& rule : rules)
     if (rule.rule == Rule::Inside && Evaluate(glyphs, best, rule).excess > 0)
       throw std::runtime_error("the widths cannot keep the " + rule.where);
