@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "devices/common/frame.h"
+#include "devices/png/png.h"
 #include "devices/sdl/console_echo.h"
 #include "devices/sdl/host_clock.h"
 #include "devices/sdl/screenshot.h"
