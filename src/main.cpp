@@ -7,11 +7,8 @@
 
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
-#include "platform/machine.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
-#include "shell/harness_state.h"
-#include "shell/startup.h"
+#include "run/run_game.h"
 
 namespace {
 
@@ -65,26 +62,6 @@ int UsageError(const std::string& problem) {
   return UsageExit;
 }
 
-int Ended(const ProgramEnd& end) {
-  if (!end.message.empty()) std::cerr << end.message << "\n";
-  return end.code;
-}
-
-int Play(Device& host, HeadlessDevice* harness) {
-  Machine pc(host);
-  Game game(pc);
-  if (harness) {
-    harness->Attach(pc);
-    harness->SetStateReporter([&game] { return DescribeState(game.state); });
-  }
-  try {
-    StartUp(game);
-  } catch (const ProgramEnd& end) {
-    if (harness) harness->ReportEnd(end.code);
-    return Ended(end);
-  }
-}
-
 int RunHeadless(const Options& options) {
   std::ifstream script;
   if (!options.script.empty()) {
@@ -92,15 +69,15 @@ int RunHeadless(const Options& options) {
     if (!script) return UsageError("cannot read the script " + options.script);
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
-  return Play(harness, &harness);
+  return RunGame(harness, &harness);
 }
 
 int RunWindow(bool fullscreen) {
   try {
     SdlDevice window(fullscreen);
-    return Play(window, nullptr);
+    return RunGame(window);
   } catch (const ProgramEnd& end) {
-    return Ended(end);
+    return ExitCode(end);
   }
 }
 
