@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "fuzz_scratch.h"
+#include "game/game.h"
 #include "scores/score_file.h"
 #include "scores/top_ten.h"
-#include "shell/game.h"
 #include "support/fake_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include "devices/headless/headless_device.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/harness_state.h"
 #include "shell/startup.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/play_screen.h"
 #include "platform/files.h"
 #include "platform/strings.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/game.h"
+#include "game/input_waits.h"
+#include "game/play_screen.h"
 #include "platform/strings.h"
 #include "scores/score_file.h"
-#include "shell/game.h"
-#include "shell/level_loop.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 

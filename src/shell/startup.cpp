@@ -3,6 +3,8 @@
 #include <array>
 
 #include "board/cells.h"
+#include "game/game.h"
+#include "game/play_screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pcx.h"
@@ -10,9 +12,8 @@
 #include "platform/speaker.h"
 #include "platform/surface.h"
 #include "scores/score_file.h"
-#include "shell/game.h"
 #include "shell/level_loop.h"
-#include "shell/play_screen.h"
+#include "shell/pause_quit_exit.h"
 #include "text/GETFONT.h"
 
 namespace kelvarin {
@@ -132,8 +133,17 @@ void StartUp(Game& game) {
   FillCoordinateTables(game);
   DrawBackground(game);
   NewGame(game);
+  // The one loop of the level chain: each level end says what comes next.
   for (;;) {
-    if (PlayLevel(game) == AfterLevel::NewGame) NewGame(game);
+    switch (PlayLevel(game)) {
+      case AfterLevel::NextLevel:
+        break;
+      case AfterLevel::NewGame:
+        NewGame(game);
+        break;
+      case AfterLevel::Exit:
+        ExitGame(game);
+    }
   }
 }
 

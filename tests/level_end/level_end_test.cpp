@@ -226,6 +226,14 @@ TEST_F(LevelEndTest, PlayAgainTakesOnlyYOrN) {
   EXPECT_GE(test.device.now, 70'000'000);
 }
 
+TEST_F(LevelEndTest, LostGameAnsweredNoTellsTheProgramToEnd) {
+  state.score = 0;
+  state.scoreNeeded = 210;
+  AnswerAfterTheBoard("n");
+  EXPECT_EQ(EndLevel(game), AfterLevel::Exit);
+  EXPECT_EQ(test.pc.surface.displayedPage, Page0Offset) << "the exit screen comes without the saved board shown first";
+}
+
 TEST_F(LevelEndTest, LostGameWithTheSoundOffIsSilent) {
   state.soundOff = 1;
   state.score = 150;
