@@ -7,8 +7,10 @@
 
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
+#include "game/game.h"
 #include "platform/program_end.h"
 #include "run/run_game.h"
+#include "shell/harness_state.h"
 
 namespace {
 
@@ -69,7 +71,14 @@ int RunHeadless(const Options& options) {
     if (!script) return UsageError("cannot read the script " + options.script);
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
-  return RunGame(harness, &harness);
+  const GameWatch watch = {
+      [&harness](Machine& pc, Game& game) {
+        harness.Attach(pc);
+        harness.SetStateReporter([&game] { return DescribeState(game.state); });
+      },
+      [&harness](int code) { harness.ReportEnd(code); },
+  };
+  return RunGame(harness, watch);
 }
 
 int RunWindow(bool fullscreen) {

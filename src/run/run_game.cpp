@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "devices/headless/headless_device.h"
+#include "game/game.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
-#include "game/game.h"
-#include "shell/harness_state.h"
 #include "shell/startup.h"
 
 namespace kelvarin {
@@ -16,17 +14,14 @@ int ExitCode(const ProgramEnd& end) {
   return end.code;
 }
 
-int RunGame(Device& host, HeadlessDevice* harness) {
+int RunGame(Device& host, const GameWatch& watch) {
   Machine pc(host);
   Game game(pc);
-  if (harness) {
-    harness->Attach(pc);
-    harness->SetStateReporter([&game] { return DescribeState(game.state); });
-  }
+  if (watch.started) watch.started(pc, game);
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {
-    if (harness) harness->ReportEnd(end.code);
+    if (watch.ended) watch.ended(end.code);
     return ExitCode(end);
   }
 }

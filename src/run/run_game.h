@@ -2,19 +2,28 @@
 // what every main does once it has chosen its host.
 #pragma once
 
+#include <functional>
+
 namespace kelvarin {
 
 class Device;
-class HeadlessDevice;
+struct Game;
+struct Machine;
 struct ProgramEnd;
+
+// What a host that reports on the game (the harness) is told: the machine
+// and the game once they are made, before the game runs; the exit code at
+// the end.
+struct GameWatch {
+  std::function<void(Machine&, Game&)> started;
+  std::function<void(int code)> ended;
+};
 
 // The exit code of an end, its message printed on the error stream.
 int ExitCode(const ProgramEnd& end);
 
 // Builds the emulated PC over host and plays until the program ends; the
-// exit code of its end. harness, when
-// given, is the same host as the headless harness, which reports the game's
-// state and the end.
-int RunGame(Device& host, HeadlessDevice* harness = nullptr);
+// exit code of its end.
+int RunGame(Device& host, const GameWatch& watch = {});
 
 }  // namespace kelvarin
