@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "devices/headless/headless_device.h"
+#if KELVARIN_WINDOW
 #include "devices/sdl/sdl_device.h"
+#endif
 #include "game/game.h"
 #include "platform/program_end.h"
 #include "run/run_game.h"
@@ -81,6 +83,7 @@ int RunHeadless(const Options& options) {
   return RunGame(harness, watch);
 }
 
+#if KELVARIN_WINDOW
 int RunWindow(bool fullscreen) {
   try {
     SdlDevice window(fullscreen);
@@ -89,6 +92,10 @@ int RunWindow(bool fullscreen) {
     return ExitCode(end);
   }
 }
+#else
+// The build of the harness alone (WebAssembly under node) has no window.
+int RunWindow(bool) { return UsageError("this build has no window; it runs --headless only"); }
+#endif
 
 }  // namespace
 

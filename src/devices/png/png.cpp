@@ -1,9 +1,9 @@
 #include "devices/png/png.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <vector>
+
+#include "devices/png/deflate.h"
 
 namespace kelvarin {
 
@@ -19,8 +19,7 @@ void PutChunk(std::vector<unsigned char>& out, const char (&type)[5], const std:
   const std::size_t typeAt = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
-  PutBigEndian(out, static_cast<std::uint32_t>(crc));
+  PutBigEndian(out, Crc32(out.data() + typeAt, out.size() - typeAt));
 }
 
 // The rows, each led by filter type 0 (none), three bytes a pixel.
@@ -41,11 +40,8 @@ std::vector<unsigned char> RawRows(const std::uint32_t* pixels, int width, int h
 
 bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png) {
   const std::vector<unsigned char> raw = RawRows(pixels, width, height);
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
-    return false;
-  packed.resize(packedSize);
+  std::vector<unsigned char> packed;
+  if (!ZlibStream(raw, packed)) return false;
 
   std::vector<unsigned char> header;
   PutBigEndian(header, static_cast<std::uint32_t>(width));
