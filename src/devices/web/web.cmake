@@ -29,7 +29,9 @@ endforeach()
 
 add_executable(kelvarin_harness main.cpp)
 target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_headless)
-target_link_options(kelvarin_harness PRIVATE ${web_link_flags} -sNODERAWFS=1 -sENVIRONMENT=node
-                    -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
+target_link_options(kelvarin_harness PRIVATE ${web_link_flags} -lnodefs.js -sENVIRONMENT=node
+                    -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+                    "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/node_files.js")
 set_target_properties(kelvarin_harness PROPERTIES OUTPUT_NAME kelvarin-harness
-                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                      LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/devices/web/node_files.js")

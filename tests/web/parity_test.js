@@ -1,0 +1,65 @@
+// The harness in WebAssembly under node answers as the native harness does:
+// every script of parity/ runs through both, each in a fresh copy of the game
+// folder, and the replies, the exit codes and every file the script wrote
+// (page dumps, the character screen, the score file) must be the same.
+//
+//   node parity_test.js NATIVE_GAME WASM_HARNESS_JS GAME_FOLDER
+'use strict';
+
+const {spawnSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [nativeGame, wasmHarness, gameFolder] = process.argv.slice(2).map((p) => path.resolve(p));
+const Resources = ['KELVARIN.OV0', 'KELVARIN.OV1', 'KELVARIN.JFT', 'KELVARI1.JFT', 'KELVARI2.JFT'];
+const scriptFolder = path.join(__dirname, 'parity');
+
+// Runs one script in a new folder holding the resource files; its reply
+// stream, exit code and the files it left.
+function run(command, args, script) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-parity-'));
+  for (const name of Resources) fs.copyFileSync(path.join(gameFolder, name), path.join(folder, name));
+  const result = spawnSync(command, [...args, '--headless', '--script', script],
+                           {cwd: folder, encoding: 'latin1', timeout: 120000});
+  const files = {};
+  for (const name of fs.readdirSync(folder).sort())
+    if (!Resources.includes(name)) files[name] = fs.readFileSync(path.join(folder, name));
+  fs.rmSync(folder, {recursive: true, force: true});
+  return {replies: result.stdout || '', code: result.status, error: result.error, files};
+}
+
+// What differs between the two runs; empty when nothing does.
+function differences(native, wasm) {
+  const found = [];
+  if (native.error || wasm.error) found.push(`did not run: ${native.error || wasm.error}`);
+  if (native.code !== wasm.code) found.push(`exit code ${native.code} natively, ${wasm.code} in WebAssembly`);
+  const a = native.replies.split('\n'), b = wasm.replies.split('\n');
+  const line = a.findIndex((reply, i) => reply !== b[i]);
+  if (line >= 0 || a.length !== b.length) {
+    const at = line >= 0 ? line : Math.min(a.length, b.length);
+    found.push(`reply ${at + 1}: "${a[at]}" natively, "${b[at]}" in WebAssembly`);
+  }
+  const names = [...new Set([...Object.keys(native.files), ...Object.keys(wasm.files)])];
+  for (const name of names) {
+    if (!native.files[name] || !wasm.files[name]) found.push(`${name} written by one only`);
+    else if (!native.files[name].equals(wasm.files[name])) found.push(`${name} differs`);
+  }
+  if (!native.replies.includes('\nexit ')) found.push('the native run never ended');
+  return found;
+}
+
+let passed = 0, failed = 0;
+for (const name of fs.readdirSync(scriptFolder).filter((n) => n.endsWith('.script')).sort()) {
+  const script = path.join(scriptFolder, name);
+  const found = differences(run(nativeGame, [], script), run(process.execPath, [wasmHarness], script));
+  if (found.length === 0) {
+    ++passed;
+    console.log(`ok ${name}`);
+  } else {
+    ++failed;
+    console.log(`FAILED ${name}\n  ${found.join('\n  ')}`);
+  }
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 && passed > 0 ? 0 : 1);
