@@ -1,5 +1,5 @@
 // Serves a built page folder over HTTP on 127.0.0.1 (WebAssembly pages need
-// http, not file:). As a program: node serve.js FOLDER [PORT], 8000 by default.
+// http, not file:). As a program: node scripts/serve-web.js FOLDER [PORT], 8000 by default.
 'use strict';
 
 const fs = require('fs');
