@@ -74,10 +74,7 @@ int RunHeadless(const Options& options) {
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
   const GameWatch watch = {
-      [&harness](Machine& pc, Game& game) {
-        harness.Attach(pc);
-        harness.SetStateReporter([&game] { return DescribeState(game.state); });
-      },
+      [&harness](Game& game) { harness.SetStateReporter([&game] { return DescribeState(game.state); }); },
       [&harness](int code) { harness.ReportEnd(code); },
   };
   return RunGame(harness, watch);

@@ -50,7 +50,7 @@ int main() {
   if (chdir(GameFolder) != 0) std::fprintf(stderr, "kelvarin: no folder %s; the game runs in /\n", GameFolder);
   PlaceResources();
   WebDevice page;
-  const int code = RunGame(page, {[&page](Machine& pc, Game&) { page.Attach(pc); }, {}});
+  const int code = RunGame(page);
   page.ReportEnd(code);
   return code;
 }

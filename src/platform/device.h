@@ -19,6 +19,10 @@ class Device {
  public:
   virtual ~Device() = default;
 
+  // The machine built over this device; the machine tells its device when
+  // it is made, since a read of the time may have to wait for input.
+  virtual void Attach(Machine& pc) { (void)pc; }
+
   // Time. Now is monotonic, in microseconds since the program started.
   virtual std::int64_t Now() = 0;
   // The host's wall clock: microseconds since midnight.

@@ -12,7 +12,7 @@
 namespace kelvarin {
 
 struct Machine {
-  explicit Machine(Device& host) : device(host) {}
+  explicit Machine(Device& host) : device(host) { device.Attach(*this); }
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 

@@ -17,7 +17,7 @@ int ExitCode(const ProgramEnd& end) {
 int RunGame(Device& host, const GameWatch& watch) {
   Machine pc(host);
   Game game(pc);
-  if (watch.started) watch.started(pc, game);
+  if (watch.started) watch.started(game);
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {

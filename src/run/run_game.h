@@ -8,14 +8,12 @@ namespace kelvarin {
 
 class Device;
 struct Game;
-struct Machine;
 struct ProgramEnd;
 
-// What a host that reports on the game (the harness) is told: the machine
-// and the game once they are made, before the game runs; the exit code at
-// the end.
+// What a host that reports on the game (the harness) is told: the game once
+// it is made, before it runs; the exit code at the end.
 struct GameWatch {
-  std::function<void(Machine&, Game&)> started;
+  std::function<void(Game&)> started;
   std::function<void(int code)> ended;
 };
 

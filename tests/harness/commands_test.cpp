@@ -160,7 +160,7 @@ TEST_F(CommandTest, RunGrantsMoreTime) {
   session.clock.now = session.clock.granted = 7000;
   EXPECT_FALSE(Do("run 25").has_value());
   EXPECT_EQ(session.clock.granted, 32000);
-  EXPECT_TRUE(session.clock.runOpen);
+  EXPECT_TRUE(session.runOpen);
   Do("run 5");
   EXPECT_EQ(session.clock.granted, 37000);
 }

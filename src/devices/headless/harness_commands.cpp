@@ -70,40 +70,40 @@ Reply Run(HarnessSession& session, Machine&, const Command& command) {
   int ms = 0;
   if (!ParseNumber(command.words[1], ms) || ms < 0) return UsageError(command);
   session.clock.granted += ms * 1000LL;
-  session.clock.runOpen = true;
+  session.runOpen = true;
   return std::nullopt;
 }
 
-Reply Key(HarnessSession&, Machine& pc, const Command& command) {
+Reply Key(HarnessSession& session, Machine& pc, const Command& command) {
   const std::string_view name = command.words[1];
   Keystroke key;
   if (name.size() == 1 && IsPrintable(name[0]))
     key = KeystrokeForCharacter(name[0]);
   else if (!KeystrokeForName(name, key))
     return Error("unknown key " + std::string(name.substr(0, 40)));
-  DeliverKey(pc.keyboard, key);
+  DeliverInput(session.clock, pc, KeyInput(key));
   return "ok";
 }
 
-Reply Text(HarnessSession&, Machine& pc, const Command& command) {
+Reply Text(HarnessSession& session, Machine& pc, const Command& command) {
   if (command.rest.empty()) return UsageError(command);
   for (char c : command.rest)
     if (!IsPrintable(c)) return Error("text holds a character that no key gives");
-  for (char c : command.rest) DeliverKey(pc.keyboard, KeystrokeForCharacter(c));
+  for (char c : command.rest) DeliverInput(session.clock, pc, KeyInput(KeystrokeForCharacter(c)));
   return "ok";
 }
 
-Reply Move(HarnessSession&, Machine& pc, const Command& command) {
+Reply Move(HarnessSession& session, Machine& pc, const Command& command) {
   int x = 0, y = 0;
   if (!ParseNumber(command.words[1], x) || !ParseNumber(command.words[2], y)) return UsageError(command);
-  DeliverPointer(pc.mouse, x, y);
+  DeliverInput(session.clock, pc, PointerInput(x, y));
   return "ok " + std::to_string(pc.mouse.x) + " " + std::to_string(pc.mouse.y);
 }
 
-Reply Press(HarnessSession&, Machine& pc, const Command& command) {
+Reply Press(HarnessSession& session, Machine& pc, const Command& command) {
   const std::string_view button = command.words[1];
   if (button != "left" && button != "right") return UsageError(command);
-  DeliverPress(pc.mouse, button == "left" ? LeftButton : RightButton);
+  DeliverInput(session.clock, pc, PressInput(button == "left" ? LeftButton : RightButton));
   return "ok";
 }
 
@@ -205,8 +205,6 @@ constexpr CommandEntry Commands[] = {
 };
 
 }  // namespace
-
-std::int64_t TimeOfDayAt(const VirtualClock& clock) { return (clock.dayStart + clock.now) % MicrosPerDay; }
 
 LineRead ReadCommandLine(std::istream& in, std::string& line) {
   line.clear();

@@ -1,5 +1,5 @@
 // The harness's commands, one a line, and what they act on: the emulated PC,
-// the virtual clock, the tones started and the play state's reporter.
+// its virtual clock, the tones started and the play state's reporter.
 #pragma once
 
 #include <cstdint>
@@ -12,31 +12,23 @@
 #include <utility>
 #include <vector>
 
+#include "devices/common/virtual_clock.h"
+
 namespace kelvarin {
 
 struct Machine;
-
-// Time passes only while the game waits; it may run up to the time granted.
-struct VirtualClock {
-  std::int64_t now = 0;        // microseconds since the start
-  std::int64_t granted = 0;    // the game may run up to this moment
-  bool runOpen = false;        // a `run` still waits for its reply
-  std::int64_t dayStart = 0;   // the time of day at the start, microseconds since midnight
-};
 
 // The tones kept for `tones`: a client that never asks for them would
 // otherwise make the harness grow for as long as the game plays.
 constexpr std::size_t MaxTonesKept = 100000;
 
 struct HarnessSession {
-  VirtualClock clock;
+  VirtualClock clock;    // `run` grants its time
+  bool runOpen = false;  // a `run` still waits for its reply
   // frequency, duration in ticks, since the last `tones`: the newest MaxTonesKept
   std::deque<std::pair<int, double>> tones;
   std::function<std::string()> describeState;  // empty until a game exists
 };
-
-// The host's time of day at the clock's now, microseconds since midnight.
-std::int64_t TimeOfDayAt(const VirtualClock& clock);
 
 // Longer command lines are refused whole.
 constexpr std::size_t MaxCommandLength = 4096;

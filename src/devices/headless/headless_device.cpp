@@ -11,8 +11,6 @@ namespace kelvarin {
 
 namespace {
 
-constexpr std::int64_t TimeOfDayReadMicros = 50;
-
 std::string RunReply(const VirtualClock& clock) { return "ok " + std::to_string(clock.now / 1000); }
 
 }  // namespace
@@ -20,6 +18,7 @@ std::string RunReply(const VirtualClock& clock) { return "ok " + std::to_string(
 HeadlessDevice::HeadlessDevice(std::istream& commands, std::ostream& replies, HeadlessOptions options)
     : commands_(commands), replies_(replies), date_(options.date) {
   session_.clock.dayStart = options.clockStart;
+  session_.clock.outOfTime = [this](Machine& pc) { GrantMore(pc); };
 }
 
 void HeadlessDevice::SetStateReporter(std::function<std::string()> reporter) {
@@ -27,10 +26,7 @@ void HeadlessDevice::SetStateReporter(std::function<std::string()> reporter) {
 }
 
 void HeadlessDevice::ReportEnd(int code) {
-  if (session_.clock.runOpen) {
-    session_.clock.runOpen = false;
-    Answer(RunReply(session_.clock));
-  }
+  AnswerOpenRun();
   Answer("exit " + std::to_string(code));
 }
 
@@ -38,25 +34,25 @@ std::int64_t HeadlessDevice::Now() { return session_.clock.now; }
 
 std::int64_t HeadlessDevice::TimeOfDay() {
   if (!machine_) throw std::logic_error("HeadlessDevice: the time of day was read before Attach");
-  WaitUntil(*machine_, session_.clock.now + TimeOfDayReadMicros);
-  return TimeOfDayAt(session_.clock);
+  return ReadTimeOfDay(session_.clock, *machine_);
 }
 
 CalendarDate HeadlessDevice::Today() { return date_; }
 
-void HeadlessDevice::WaitUntil(Machine& pc, std::int64_t moment) {
-  VirtualClock& clock = session_.clock;
-  while (moment > clock.granted) {
-    // The game has used all the time it was given: the open `run` is
-    // answered, and the game waits at the end of its grant for the next.
-    clock.now = clock.granted;
-    if (clock.runOpen) {
-      clock.runOpen = false;
-      Answer(RunReply(clock));
-    }
-    ObeyNextCommand(pc);
-  }
-  if (moment > clock.now) clock.now = moment;
+void HeadlessDevice::WaitUntil(Machine& pc, std::int64_t moment) { kelvarin::WaitUntil(session_.clock, pc, moment); }
+
+// The game has used all the time it was given: the open `run` is answered,
+// and the game waits at the end of its grant while commands are carried out
+// until one grants more.
+void HeadlessDevice::GrantMore(Machine& pc) {
+  AnswerOpenRun();
+  ObeyNextCommand(pc);
+}
+
+void HeadlessDevice::AnswerOpenRun() {
+  if (!session_.runOpen) return;
+  session_.runOpen = false;
+  Answer(RunReply(session_.clock));
 }
 
 // Keystrokes, pointer moves and presses go into the machine as their

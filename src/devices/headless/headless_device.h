@@ -19,10 +19,11 @@ class HeadlessDevice : public Device {
   // Commands are read from commands, replies written to replies; both must
   // outlive the device.
   HeadlessDevice(std::istream& commands, std::ostream& replies, HeadlessOptions options = {});
+  HeadlessDevice(const HeadlessDevice&) = delete;
+  HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
-  // The machine built over this device; needed before the game runs, since
-  // a read of the time of day may have to wait for commands.
-  void Attach(Machine& pc) { machine_ = &pc; }
+  // A read of the time of day may have to wait for commands.
+  void Attach(Machine& pc) override { machine_ = &pc; }
   // What `state` answers; until it is set, there is no game to describe.
   void SetStateReporter(std::function<std::string()> reporter);
   // The program ended: the reply of a `run` still open, then "exit CODE".
@@ -43,6 +44,8 @@ class HeadlessDevice : public Device {
   void CharacterScreenChanged(const CharacterScreen& screen) override;
 
  private:
+  void GrantMore(Machine& pc);
+  void AnswerOpenRun();
   void ObeyNextCommand(Machine& pc);
   void Answer(const std::string& reply);
 

@@ -1,14 +1,16 @@
 #include "devices/sdl/sdl_device.h"
 
 #include <SDL.h>
-#include <sys/prctl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <string>
 #include <thread>
 
 #include "devices/common/frame.h"
+#include "devices/common/virtual_clock.h"
 #include "devices/png/png.h"
 #include "devices/sdl/console_echo.h"
 #include "devices/sdl/host_clock.h"
@@ -27,9 +29,20 @@ namespace kelvarin {
 constexpr double BellFrequency = 800;
 constexpr double BellSeconds = 0.15;
 
+// A slice of virtual time never grants more than this, so a stopped or
+// suspended process never makes the game jump ahead.
+constexpr std::int64_t LongestSliceMicros = 100000;
+
 struct SdlHost {
   bool fullscreen = false;
-  HostClock clock;
+  HostClock real;
+  VirtualClock clock;
+  // The real moment of virtual time 0; it moves on by the time a slice
+  // could not grant.
+  std::int64_t realBase = 0;
+  std::int64_t sliceEnd = 0;  // real micros: the next slice ends here unless input comes first
+  std::deque<SDL_Event> events;  // taken from the window system while the host slept
+  CalendarDate today;
 
   bool windowOpen = false;
   GameWindow window;
@@ -56,6 +69,15 @@ std::tm LocalNow() {
   std::tm local{};
   localtime_r(&t, &local);
   return local;
+}
+
+std::int64_t LocalTimeOfDay() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  std::tm local{};
+  localtime_r(&t.tv_sec, &local);
+  const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return seconds * 1000000 + t.tv_nsec / 1000;
 }
 
 void OpenWindow(SdlHost& host) {
@@ -89,15 +111,37 @@ void SaveScreenshot(SdlHost& host, const Machine& pc) {
     std::fprintf(stderr, "Kelvarin could not save a screenshot\n");
 }
 
+void Deliver(SdlHost& host, Machine& pc, const HostInput& input) { DeliverInput(host.clock, pc, input); }
+
+void DeliverKeystroke(SdlHost& host, Machine& pc, Keystroke key) { Deliver(host, pc, KeyInput(key)); }
+
 void DeliverPointerAt(SdlHost& host, Machine& pc, int x, int y) {
   const ScreenPoint p = WindowToScreen(PointerView(host.window), x, y);
-  DeliverPointer(pc.mouse, p.x, p.y);
+  Deliver(host, pc, PointerInput(p.x, p.y));
+}
+
+void DeliverButton(SdlHost& host, Machine& pc, const SDL_MouseButtonEvent& event) {
+  if (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT) return;
+  DeliverPointerAt(host, pc, event.x, event.y);
+  Deliver(host, pc, PressInput(event.button == SDL_BUTTON_LEFT ? LeftButton : RightButton));
+}
+
+// Keystrokes a host part gathered into a buffer of its own (typed text, the
+// terminal's bytes), delivered one by one.
+void DeliverGathered(SdlHost& host, Machine& pc, const KeyboardBuffer& gathered) {
+  for (const Keystroke& key : gathered.keys) DeliverKeystroke(host, pc, key);
+}
+
+void DeliverTypedText(SdlHost& host, Machine& pc, const char* text) {
+  KeyboardBuffer typed;
+  DeliverText(typed, text);
+  DeliverGathered(host, pc, typed);
 }
 
 void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
   Keystroke key;
   switch (MeaningOfKeyDown(event, key)) {
-    case KeyMeaning::Keystroke: DeliverKey(pc.keyboard, key); break;
+    case KeyMeaning::Keystroke: DeliverKeystroke(host, pc, key); break;
     case KeyMeaning::ToggleFullscreen: ToggleFullscreen(host.window); break;
     case KeyMeaning::Screenshot: SaveScreenshot(host, pc); break;
     case KeyMeaning::Nothing: break;
@@ -110,13 +154,9 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
     case SDL_RENDER_TARGETS_RESET: host.redraw = true; break;
     case SDL_MOUSEMOTION: DeliverPointerAt(host, pc, event.motion.x, event.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) break;
-      DeliverPointerAt(host, pc, event.button.x, event.button.y);
-      DeliverPress(pc.mouse, event.button.button == SDL_BUTTON_LEFT ? LeftButton : RightButton);
-      break;
+    case SDL_MOUSEBUTTONDOWN: DeliverButton(host, pc, event.button); break;
     case SDL_KEYDOWN: HandleKeyDown(host, pc, event.key); break;
-    case SDL_TEXTINPUT: DeliverText(pc.keyboard, event.text.text); break;
+    case SDL_TEXTINPUT: DeliverTypedText(host, pc, event.text.text); break;
     default: break;
   }
 }
@@ -128,64 +168,91 @@ void ShowMessageBox(SdlHost& host, Machine& pc) {
   host.boxWaiting = false;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelvarin", host.boxText.c_str(), nullptr);
   Keystroke enter;
-  if (KeystrokeForName("Enter", enter)) DeliverKey(pc.keyboard, enter);
+  if (KeystrokeForName("Enter", enter)) DeliverKeystroke(host, pc, enter);
 }
 
-// The character screen's input: the terminal's keys, or, when the game
-// waits, the message box.
-void ServiceConsole(SdlHost& host, Machine& pc, bool waiting) {
+// The character screen's input: the terminal's keys, or the message box.
+void ServiceConsole(SdlHost& host, Machine& pc) {
   if (host.terminal) {
     EnterRawMode(host.terminalInput);
-    ReadTerminalKeys(pc.keyboard);
-  } else if (host.boxWaiting && waiting) {
+    KeyboardBuffer typed;
+    ReadTerminalKeys(typed);
+    DeliverGathered(host, pc, typed);
+  } else if (host.boxWaiting) {
     ShowMessageBox(host, pc);
   }
 }
 
-// Everything a look at the host does: opens the window when the game has
-// entered the graphics mode, delivers the input that came, and presents a
-// frame when the monitor's picture changed and a display frame has passed.
-// Only a wait shows the message box, which waits for its button.
-void Service(SdlHost& host, Machine& pc, bool waiting) {
-  if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
-  if (!host.windowOpen) {
-    ServiceConsole(host, pc, waiting);
-    return;
-  }
-  // One look at the window system a call: each costs a few system calls.
+// The input that came during the slice, delivered at its end, in order.
+void DeliverEvents(SdlHost& host, Machine& pc) {
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) host.events.push_back(event);
+  while (!host.events.empty()) {
+    event = host.events.front();
+    host.events.pop_front();
     HandleEvent(host, pc, event);
-  const std::int64_t now = Micros(host.clock);
-  if (FrameChanged(host, pc) && now >= host.nextPresent) Present(host, pc, now);
+  }
 }
 
-// Sleeps until moment at the latest; true when input woke it sooner (a
-// window event, handled here, or a key on the terminal).
-bool Sleep(SdlHost& host, Machine& pc, std::int64_t moment) {
-  const std::int64_t micros = moment - Micros(host.clock);
-  if (micros <= 0) return false;
-  if (!host.windowOpen && host.terminal) return WaitForTerminal(micros);
-  SDL_Event event;
-  if (host.windowOpen && micros >= 1000) {
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>(micros / 1000))) return false;
-    HandleEvent(host, pc, event);
-    return true;
+// Sleeps until the real moment, or until input comes sooner.
+void Sleep(SdlHost& host, std::int64_t moment) {
+  const std::int64_t micros = moment - Micros(host.real);
+  if (micros <= 0) return;
+  if (host.windowOpen) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((micros + 999) / 1000))) host.events.push_back(event);
+  } else if (host.terminal) {
+    WaitForTerminal(micros);
+  } else {
+    std::this_thread::sleep_for(std::chrono::microseconds(micros));
   }
-  std::this_thread::sleep_for(std::chrono::microseconds(micros));
-  return false;
+}
+
+// The real moment at which virtual now came due.
+std::int64_t RealMomentOfNow(const SdlHost& host) { return host.realBase + host.clock.now; }
+
+// Grants the real time that has passed since the last grant, in whole
+// milliseconds, at most LongestSliceMicros.
+void GrantRealTime(SdlHost& host) {
+  VirtualClock& clock = host.clock;
+  const std::int64_t reached = (Micros(host.real) - host.realBase) / 1000 * 1000;
+  if (reached - clock.granted > LongestSliceMicros) {
+    host.realBase += reached - clock.granted - LongestSliceMicros;
+    clock.granted += LongestSliceMicros;
+  } else if (reached > clock.granted) {
+    clock.granted = reached;
+  }
+}
+
+// The end of a slice: the game has used its grant. The input that came
+// meanwhile is delivered at this moment, the picture is presented when it
+// changed, and the host sleeps until the next display frame or the next
+// input before it grants the real time that has passed.
+void EndSlice(SdlHost& host, Machine& pc) {
+  if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
+  if (host.windowOpen)
+    DeliverEvents(host, pc);
+  else
+    ServiceConsole(host, pc);
+  const std::int64_t now = Micros(host.real);
+  if (host.windowOpen && FrameChanged(host, pc) && now >= host.nextPresent) Present(host, pc, now);
+  if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
+  const bool presentDue = host.windowOpen && FrameChanged(host, pc);
+  Sleep(host, presentDue ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
+  GrantRealTime(host);
 }
 
 }  // namespace
 
 SdlDevice::SdlDevice(bool fullscreen) : host_(std::make_unique<SdlHost>()) {
-  // Sleeps end within a microsecond of their moment instead of the usual
-  // 50: a look at the input lasts its millisecond, not 5% more.
-  prctl(PR_SET_TIMERSLACK, 1UL);
-  host_->fullscreen = fullscreen;
-  host_->terminal = HasTerminal();
-  OpenSpeaker(host_->speaker, host_->clock);
+  SdlHost& host = *host_;
+  host.fullscreen = fullscreen;
+  host.terminal = HasTerminal();
+  host.clock.dayStart = LocalTimeOfDay();
+  const std::tm local = LocalNow();
+  host.today = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
+  OpenSpeaker(host.speaker, host.real);
 }
 
 SdlDevice::~SdlDevice() {
@@ -195,36 +262,22 @@ SdlDevice::~SdlDevice() {
   SDL_Quit();
 }
 
-std::int64_t SdlDevice::Now() { return Micros(host_->clock); }
-
-std::int64_t SdlDevice::TimeOfDay() {
-  timespec t{};
-  clock_gettime(CLOCK_REALTIME, &t);
-  std::tm local{};
-  localtime_r(&t.tv_sec, &local);
-  const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return seconds * 1000000 + t.tv_nsec / 1000;
+void SdlDevice::Attach(Machine& pc) {
+  host_->clock.outOfTime = [this](Machine& game) { EndSlice(*host_, game); };
+  machine_ = &pc;
 }
 
-CalendarDate SdlDevice::Today() {
-  const std::tm local = LocalNow();
-  return {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
-}
+std::int64_t SdlDevice::Now() { return host_->clock.now; }
 
-// Input that comes while the wait sleeps wakes it and is delivered at once.
-// When the moment comes it returns without another look at the window
-// system: the game looks again right away.
-void SdlDevice::WaitUntil(Machine& pc, std::int64_t moment) {
-  SdlHost& host = *host_;
-  Service(host, pc, true);
-  while (Micros(host.clock) < moment) {
-    const bool frameDue = host.windowOpen && FrameChanged(host, pc) && host.nextPresent < moment;
-    const std::int64_t wake = frameDue ? host.nextPresent : moment;
-    if (Sleep(host, pc, wake) || frameDue) Service(host, pc, true);
-  }
-}
+std::int64_t SdlDevice::TimeOfDay() { return ReadTimeOfDay(host_->clock, *machine_); }
 
-void SdlDevice::PumpInput(Machine& pc) { Service(*host_, pc, false); }
+CalendarDate SdlDevice::Today() { return host_->today; }
+
+void SdlDevice::WaitUntil(Machine& pc, std::int64_t moment) { kelvarin::WaitUntil(host_->clock, pc, moment); }
+
+// Input comes in only at the end of a slice, as in the harness between two
+// `run`s, so a game in the window is a script of grants and input.
+void SdlDevice::PumpInput(Machine&) {}
 
 void SdlDevice::WarpPointer(int x, int y) {
   SdlHost& host = *host_;
@@ -232,15 +285,16 @@ void SdlDevice::WarpPointer(int x, int y) {
   // Motion from before the move would take the cursor back where it was.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
+  std::erase_if(host.events, [](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION; });
   const ScreenPoint p = ScreenToWindow(PointerView(host.window), x, y);
   SDL_WarpMouseInWindow(host.window.window, p.x, p.y);
 }
 
 void SdlDevice::StartTone(int frequency, double durationTicks) {
-  PlayTone(host_->speaker, frequency, durationTicks / TicksPerSecond);
+  PlayTone(host_->speaker, RealMomentOfNow(*host_), frequency, durationTicks / TicksPerSecond);
 }
 
-void SdlDevice::Bell() { PlayTone(host_->speaker, BellFrequency, BellSeconds); }
+void SdlDevice::Bell() { PlayTone(host_->speaker, RealMomentOfNow(*host_), BellFrequency, BellSeconds); }
 
 void SdlDevice::CharacterScreenChanged(const CharacterScreen& screen) {
   SdlHost& host = *host_;

@@ -1,5 +1,6 @@
 // The window host: the emulated PC in an SDL window, with the speaker through
-// the sound card and the character screen on the terminal.
+// the sound card and the character screen on the terminal. Virtual time is
+// granted from real time in slices of a display frame.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ class SdlDevice : public Device {
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
+  void Attach(Machine& pc) override;
   std::int64_t Now() override;
   std::int64_t TimeOfDay() override;
   CalendarDate Today() override;
@@ -31,6 +33,7 @@ class SdlDevice : public Device {
 
  private:
   std::unique_ptr<SdlHost> host_;
+  Machine* machine_ = nullptr;
 };
 
 }  // namespace kelvarin

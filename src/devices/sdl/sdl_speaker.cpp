@@ -42,10 +42,10 @@ void CloseSpeaker(SdlSpeaker& speaker) {
   speaker.device = 0;
 }
 
-void PlayTone(SdlSpeaker& speaker, double frequency, double seconds) {
+void PlayTone(SdlSpeaker& speaker, std::int64_t moment, double frequency, double seconds) {
   if (speaker.device == 0) return;
   SDL_LockAudioDevice(speaker.device);
-  ScheduleTone(speaker.synth, Micros(speaker.clock), frequency, seconds);
+  ScheduleTone(speaker.synth, moment + ToneLeadMicros, frequency, seconds);
   SDL_UnlockAudioDevice(speaker.device);
 }
 

@@ -38,11 +38,10 @@ namespace kelvarin {
 
 namespace {
 
-constexpr std::int64_t TimeOfDayReadMicros = 50;
 // A slice of real time lasts one display frame, and a slice never grants
 // more than this: a hidden tab or a stopped page never makes the game jump.
 constexpr double SliceMs = 1000.0 / 60;
-constexpr double MaxGrantMs = 100;
+constexpr std::int64_t LongestSliceMicros = 100000;
 // The console bell: a short beep.
 constexpr double BellFrequency = 800;
 constexpr double BellSeconds = 0.15;
@@ -55,31 +54,26 @@ std::uint32_t Rgba(std::uint32_t rgb) {
 
 }  // namespace
 
-WebDevice::WebDevice() : grantedAtMs_(kelvarin_clock_ms()) {
-  dayStart_ = static_cast<std::int64_t>(kelvarin_time_of_day_ms()) * 1000;
+WebDevice::WebDevice() : realBaseMs_(kelvarin_clock_ms()) {
+  clock_.dayStart = static_cast<std::int64_t>(kelvarin_time_of_day_ms()) * 1000;
   const int date = kelvarin_date();
   date_ = {date / 100 % 100, date % 100, date / 10000};
 }
 
 void WebDevice::ReportEnd(int code) { kelvarin_ended(code); }
 
-std::int64_t WebDevice::Now() { return now_; }
-
-std::int64_t WebDevice::TimeOfDay() {
-  if (machine_) WaitUntil(*machine_, now_ + TimeOfDayReadMicros);
-  constexpr std::int64_t MicrosPerDay = 24LL * 3600 * 1000000;
-  return (dayStart_ + now_) % MicrosPerDay;
+void WebDevice::Attach(Machine& pc) {
+  machine_ = &pc;
+  clock_.outOfTime = [this](Machine& game) { EndSlice(game); };
 }
+
+std::int64_t WebDevice::Now() { return clock_.now; }
+
+std::int64_t WebDevice::TimeOfDay() { return ReadTimeOfDay(clock_, *machine_); }
 
 CalendarDate WebDevice::Today() { return date_; }
 
-void WebDevice::WaitUntil(Machine& pc, std::int64_t moment) {
-  while (moment > granted_) {
-    now_ = granted_;
-    EndSlice(pc);
-  }
-  if (moment > now_) now_ = moment;
-}
+void WebDevice::WaitUntil(Machine& pc, std::int64_t moment) { kelvarin::WaitUntil(clock_, pc, moment); }
 
 // The page's input is taken at the end of each slice, where the game waits.
 void WebDevice::PumpInput(Machine&) {}
@@ -88,10 +82,10 @@ void WebDevice::PumpInput(Machine&) {}
 void WebDevice::WarpPointer(int, int) {}
 
 void WebDevice::StartTone(int frequency, double durationTicks) {
-  tones_.push_back({now_, static_cast<double>(frequency), durationTicks / TicksPerSecond});
+  tones_.push_back({clock_.now, static_cast<double>(frequency), durationTicks / TicksPerSecond});
 }
 
-void WebDevice::Bell() { tones_.push_back({now_, BellFrequency, BellSeconds}); }
+void WebDevice::Bell() { tones_.push_back({clock_.now, BellFrequency, BellSeconds}); }
 
 void WebDevice::CharacterScreenChanged(const CharacterScreen& screen) {
   std::string text;
@@ -99,20 +93,33 @@ void WebDevice::CharacterScreenChanged(const CharacterScreen& screen) {
   kelvarin_show_console(text.c_str());
 }
 
-// The picture when it changed and the tones of the slice go to the page;
-// then the game sleeps to the end of the display frame, or until input comes,
-// and the real time that passed is granted.
+// Grants the real time that has passed since the last grant, in whole
+// milliseconds, at most LongestSliceMicros.
+void WebDevice::GrantRealTime() {
+  const auto reached = static_cast<std::int64_t>(kelvarin_clock_ms() - realBaseMs_) * 1000;
+  if (reached - clock_.granted > LongestSliceMicros) {
+    realBaseMs_ += static_cast<double>(reached - clock_.granted - LongestSliceMicros) / 1000;
+    clock_.granted += LongestSliceMicros;
+  } else if (reached > clock_.granted) {
+    clock_.granted = reached;
+  }
+}
+
+// The end of a slice: the game has used its grant. The input that came
+// meanwhile is delivered at this moment, the picture goes to the page when it
+// changed and the slice's tones at their moments; then the game sleeps until
+// the next display frame or the next input, and the real time that passed is
+// granted.
 void WebDevice::EndSlice(Machine& pc) {
+  DeliverInput(pc);
   Present(pc);
   for (const PendingTone& tone : tones_)
-    kelvarin_tone(tone.frequency, tone.seconds, static_cast<double>(now_ - tone.at) / 1e6);
+    kelvarin_tone(tone.frequency, tone.seconds, static_cast<double>(clock_.now - tone.at) / 1e6);
   tones_.clear();
-  const double sliceEnd = grantedAtMs_ + SliceMs;
-  kelvarin_sleep(std::max(0.0, sliceEnd - kelvarin_clock_ms()));
-  const double realNow = kelvarin_clock_ms();
-  granted_ += static_cast<std::int64_t>(std::clamp(realNow - grantedAtMs_, 0.0, MaxGrantMs) * 1000);
-  grantedAtMs_ = realNow;
-  DeliverInput(pc);
+  const double now = kelvarin_clock_ms();
+  if (now >= sliceEndMs_) sliceEndMs_ = now + SliceMs;
+  kelvarin_sleep(sliceEndMs_ - now);
+  GrantRealTime();
 }
 
 void WebDevice::Present(const Machine& pc) {
@@ -138,14 +145,16 @@ void WebDevice::DeliverInput(Machine& pc) {
     Keystroke key;
     switch (event) {
       case PageEvent::None: return;
-      case PageEvent::Character: DeliverKey(pc.keyboard, KeystrokeForCharacter(static_cast<char>(values[0]))); break;
-      case PageEvent::NamedKey:
-        if (KeystrokeForName(name, key)) DeliverKey(pc.keyboard, key);
+      case PageEvent::Character:
+        kelvarin::DeliverInput(clock_, pc, KeyInput(KeystrokeForCharacter(static_cast<char>(values[0]))));
         break;
-      case PageEvent::Pointer: DeliverPointer(pc.mouse, values[0], values[1]); break;
+      case PageEvent::NamedKey:
+        if (KeystrokeForName(name, key)) kelvarin::DeliverInput(clock_, pc, KeyInput(key));
+        break;
+      case PageEvent::Pointer: kelvarin::DeliverInput(clock_, pc, PointerInput(values[0], values[1])); break;
       case PageEvent::Press:
-        DeliverPointer(pc.mouse, values[0], values[1]);
-        DeliverPress(pc.mouse, values[2] == 0 ? LeftButton : RightButton);
+        kelvarin::DeliverInput(clock_, pc, PointerInput(values[0], values[1]));
+        kelvarin::DeliverInput(clock_, pc, PressInput(values[2] == 0 ? LeftButton : RightButton));
         break;
     }
   }

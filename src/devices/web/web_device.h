@@ -1,14 +1,14 @@
 // The browser page's host: the emulated PC on a canvas, its speaker through
-// WebAudio and its character screen as text in the page. Time is virtual, as
-// in the harness, and the page grants it from real time in slices of one
-// display frame; between slices the game is suspended (Asyncify) and the
-// browser runs.
+// WebAudio and its character screen as text in the page. Virtual time is
+// granted from real time in slices of a display frame, as in the window;
+// between slices the game is suspended (Asyncify) and the browser runs.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "devices/common/frame.h"
+#include "devices/common/virtual_clock.h"
 #include "platform/device.h"
 
 namespace kelvarin {
@@ -17,19 +17,18 @@ class WebDevice : public Device {
  public:
   WebDevice();
 
-  // The machine built over this device; needed before the game runs, since
-  // a read of the time of day lets time pass.
-  void Attach(Machine& pc) { machine_ = &pc; }
   // The program ended with code: the page says so and offers a new game.
   void ReportEnd(int code);
 
+  void Attach(Machine& pc) override;
   std::int64_t Now() override;
   // Each read costs 50 microseconds, as in the harness.
   std::int64_t TimeOfDay() override;
   CalendarDate Today() override;
   // Lets virtual time pass up to moment; beyond the time granted, the slice
-  // ends: the picture and the tones go to the page, the game sleeps until the
-  // next display frame or input, and the real time since is granted.
+  // ends: the input that came is delivered, the picture and the tones go to
+  // the page, the game sleeps until the next display frame or input, and the
+  // real time since is granted.
   void WaitUntil(Machine& pc, std::int64_t moment) override;
   void PumpInput(Machine& pc) override;
   void WarpPointer(int x, int y) override;
@@ -48,10 +47,11 @@ class WebDevice : public Device {
   void Present(const Machine& pc);
   void DeliverInput(Machine& pc);
 
-  std::int64_t now_ = 0;      // virtual microseconds since the start
-  std::int64_t granted_ = 0;  // the game may run up to this moment
-  double grantedAtMs_ = 0;    // the page's clock when time was last granted
-  std::int64_t dayStart_ = 0;
+  void GrantRealTime();
+
+  VirtualClock clock_;
+  double realBaseMs_ = 0;  // the page's clock when virtual time 0 came due
+  double sliceEndMs_ = 0;  // the page's clock at the end of the display frame
   CalendarDate date_;
   Machine* machine_ = nullptr;
 

@@ -1,0 +1,60 @@
+// The PC's time, the same on every host: it passes only while the game
+// waits, as far as the host has granted, and each read of the time of day
+// costs 50 microseconds. What differs between the hosts is who grants the
+// time: the harness's `run`, or the window's real time in slices of a
+// display frame. Input comes into the machine only between two grants, at
+// the moment the game has reached, through DeliverInput.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/input.h"
+
+namespace kelvarin {
+
+struct Machine;
+
+// One piece of input as a host hands it to the machine.
+struct HostInput {
+  enum class Kind { Key, Pointer, Press };
+  Kind kind = Kind::Key;
+  Keystroke key;                   // Key
+  int x = 0, y = 0;                // Pointer, in screen pixels before the driver's limits
+  MouseButton button = LeftButton;  // Press
+};
+
+HostInput KeyInput(Keystroke key);
+HostInput PointerInput(int x, int y);
+HostInput PressInput(MouseButton button);
+
+struct VirtualClock {
+  std::int64_t now = 0;       // microseconds since the start
+  std::int64_t granted = 0;   // the game may run up to this moment
+  std::int64_t dayStart = 0;  // the time of day at the start, microseconds since midnight
+  // Called when the game needs time beyond its grant, with now at the
+  // granted moment: the host delivers its input and grants more (or ends
+  // the program). It may grant nothing, and is then called again.
+  std::function<void(Machine&)> outOfTime;
+  // Told of every input as it is delivered, with the moment; a recorder
+  // hooks in here.
+  std::function<void(std::int64_t now, const HostInput&)> inputDelivered;
+};
+
+constexpr std::int64_t TimeOfDayReadMicros = 50;
+
+// The time of day at the clock's now, microseconds since midnight.
+std::int64_t TimeOfDayAt(const VirtualClock& clock);
+// A read of the time of day by the game: it costs TimeOfDayReadMicros, and
+// returns the time of day once they have passed.
+std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc);
+
+// Lets virtual time pass up to moment, asking the host for more time
+// whenever the game has used its grant.
+void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment);
+
+// Hands input to the machine's keyboard buffer or mouse driver at the
+// clock's now.
+void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input);
+
+}  // namespace kelvarin
