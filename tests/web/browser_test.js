@@ -223,6 +223,19 @@ async function main() {
     await click(page, 320, 175);
     return expect(await waitForFrame(page, isPlay, 3000), 'board after the click');
   });
+  await check('F12 downloads a PNG of what is shown, at 4:3', async () => {
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-downloads-'));
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await page.keyboard.press('F12');
+    const file = path.join(downloads, 'kelvarin-001.png');
+    for (let waited = 0; waited < 5000 && !fs.existsSync(file); waited += 100) await sleep(100);
+    const png = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+    fs.rmSync(downloads, {recursive: true, force: true});
+    if (png.length < 24 || png.toString('latin1', 1, 4) !== 'PNG') return 'no PNG downloaded';
+    const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
+    return size[0] === 640 && size[1] === 480 ? null : `a picture of ${size.join(' x ')}`;
+  });
   await check('the options menu\'s high scores show the seeded table', async () => {
     await page.keyboard.press('o');
     await sleep(700);
@@ -289,6 +302,33 @@ async function main() {
   await check('the level ends at the score board', async () => {
     if (!await waitForFrame(page, isPanel, 15000)) return 'no level-end panel';
     return expect(await waitForFrame(page, isScoreBoard, 15000), 'score board');
+  });
+
+  // With a resource file missing, the game's character screen shows its
+  // message in the page, and a key ends the game.
+  await check('the character screen shows in the page when a file is missing', async () => {
+    await page.setRequestInterception(true);
+    page.on('request', async (request) => {
+      if (!request.url().endsWith('/kelvarin.js')) {
+        request.continue();
+        return;
+      }
+      const script = fs.readFileSync(path.join(pageFolder, 'kelvarin.js'), 'latin1')
+                         .replace(/\{"filename":"\/resources\/KELVARIN\.OV0"[^}]*\},?/, '');
+      request.respond({status: 200, contentType: 'text/javascript', body: script});
+    });
+    await page.evaluate(() => new Promise((resolve) => {
+      FS.unlink('/kelvarin/KELVARIN.OV0');
+      FS.syncfs(false, resolve);
+    }));
+    await page.reload();
+    await page.waitForFunction(() => {
+      const text = document.getElementById('console');
+      return !text.hidden && text.textContent.includes('KELVARIN.OV0');
+    }, {timeout: 10000});
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+    return null;
   });
 
   if (problems.length) {
