@@ -10,6 +10,7 @@ const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 
 const [nativeGame, wasmHarness, gameFolder] = process.argv.slice(2).map((p) => path.resolve(p));
 const Resources = ['KELVARIN.OV0', 'KELVARIN.OV1', 'KELVARIN.JFT', 'KELVARI1.JFT', 'KELVARI2.JFT'];
@@ -29,6 +30,45 @@ function run(command, args, script) {
   return {replies: result.stdout || '', code: result.status, error: result.error, files};
 }
 
+const CrcTable = Array.from({length: 256}, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xFFFFFFFF;
+  for (const byte of bytes) c = CrcTable[(c ^ byte) & 0xFF] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+
+// A PNG's header and its rows, after checking every chunk's CRC; throws
+// when the file is not sound.
+function pngPixels(png) {
+  if (png.toString('latin1', 0, 8) !== '\x89PNG\r\n\x1a\n') throw new Error('no PNG signature');
+  let header = null;
+  const data = [];
+  for (let i = 8; i < png.length;) {
+    const length = png.readUInt32BE(i);
+    const typeAndData = png.subarray(i + 4, i + 8 + length);
+    if (crc32(typeAndData) !== png.readUInt32BE(i + 8 + length)) throw new Error('a chunk\'s CRC is wrong');
+    const type = typeAndData.toString('latin1', 0, 4);
+    if (type === 'IHDR') header = typeAndData.subarray(4);
+    if (type === 'IDAT') data.push(typeAndData.subarray(4));
+    i += 12 + length;
+  }
+  if (!header) throw new Error('no header');
+  return Buffer.concat([header, zlib.inflateSync(Buffer.concat(data))]);
+}
+
+function sameFile(name, a, b) {
+  if (!name.endsWith('.png')) return a.equals(b);
+  try {
+    return pngPixels(a).equals(pngPixels(b));
+  } catch (error) {
+    return false;
+  }
+}
+
 // What differs between the two runs; empty when nothing does.
 function differences(native, wasm) {
   const found = [];
@@ -43,7 +83,7 @@ function differences(native, wasm) {
   const names = [...new Set([...Object.keys(native.files), ...Object.keys(wasm.files)])];
   for (const name of names) {
     if (!native.files[name] || !wasm.files[name]) found.push(`${name} written by one only`);
-    else if (!native.files[name].equals(wasm.files[name])) found.push(`${name} differs`);
+    else if (!sameFile(name, native.files[name], wasm.files[name])) found.push(`${name} differs`);
   }
   if (!native.replies.includes('\nexit ')) found.push('the native run never ended');
   return found;

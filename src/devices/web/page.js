@@ -139,8 +139,10 @@ var KelvarinPage = (() => {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();
-    const highPass = new BiquadFilterNode(audio, {type: 'highpass', frequency: 120, Q: Math.SQRT1_2});
-    const lowPass = new BiquadFilterNode(audio, {type: 'lowpass', frequency: 4500, Q: Math.SQRT1_2});
+    // Butterworth sections, as in the window; WebAudio takes their Q in dB.
+    const butterworth = 20 * Math.log10(Math.SQRT1_2);
+    const highPass = new BiquadFilterNode(audio, {type: 'highpass', frequency: 120, Q: butterworth});
+    const lowPass = new BiquadFilterNode(audio, {type: 'lowpass', frequency: 4500, Q: butterworth});
     speaker = new GainNode(audio, {gain: Level});
     highPass.connect(lowPass).connect(speaker).connect(audio.destination);
     speaker.input = highPass;
