@@ -110,16 +110,23 @@ function differingPixels(a, b, cursors) {
 }
 
 // Every picture the page shows, as its pixels at a few places, recorded as
-// it is drawn: the title panel shows for a moment only.
+// it is drawn (the title panel shows for a moment only), and the frequency of
+// every tone the page is given.
 function recordPictures() {
   const Points = [[300, 60], [560, 60], [150, 60], [320, 150]];
   window.kelvarinPictures = [];
+  window.kelvarinTones = [];
   let page;
   Object.defineProperty(window, 'KelvarinPage', {
     configurable: true,
     get: () => page,
     set: (value) => {
       page = value;
+      const tone = value.tone;
+      value.tone = (frequency, seconds, ago) => {
+        window.kelvarinTones.push(frequency);
+        tone(frequency, seconds, ago);
+      };
       const present = value.present;
       value.present = (...args) => {
         present(...args);
@@ -202,6 +209,22 @@ async function main() {
   });
   await check('the level-1 prompt follows', async () => expect(await waitForFrame(page, isPrompt, 8000),
                                                                'level-1 prompt'));
+  await check('the score file the game made is in IndexedDB, as the game wrote it', async () => {
+    const same = await page.evaluate(() => new Promise((resolve) => {
+      const written = FS.readFile('/kelvarin/KELVARIN.SCR');
+      const open = indexedDB.open('/kelvarin');
+      open.onerror = () => resolve(false);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kelvarin/KELVARIN.SCR');
+        get.onerror = () => resolve(false);
+        get.onsuccess = () => {
+          const saved = get.result && new Uint8Array(get.result.contents);
+          resolve(!!saved && saved.length === written.length && saved.every((b, i) => b === written[i]));
+        };
+      };
+    }));
+    return same ? null : 'not saved';
+  });
 
   // The known table goes into the saved files while the game waits at the
   // prompt; the game that starts after a reload reads it.
@@ -273,7 +296,7 @@ async function main() {
     start = await waitForFrame(page, isPlay, 3000);
     return expect(start, 'board after the click');
   });
-  await check('a piece is picked and laid where it was put', async () => {
+  await check('a piece is picked and laid where it was put, with its tones', async () => {
     // The first free cell among a few, its middle pixel red before.
     const cells = [[140, 100], [220, 60], [460, 260], [540, 100]];
     const cell = cells.find(([x, y]) => at(start, x, y) === Red && at(start, x - 15, y - 10) === Red);
@@ -282,7 +305,10 @@ async function main() {
     await click(page, cell[0], cell[1]);
     const box = {x1: cell[0] - 15, y1: cell[1] - 10, x2: cell[0] + 15, y2: cell[1] + 10};
     const laid = await waitForFrame(page, (f) => count(f, Red, box) < 31 * 21 - 50, 3000);
-    return expect(laid, 'piece in the cell');
+    if (!laid) return 'no piece in the cell';
+    // The game's first tone is 400 Hz; each piece laid sounds 200 Hz.
+    const tones = await page.evaluate(() => window.kelvarinTones);
+    return tones.includes(400) && tones.includes(200) ? null : `tones heard: ${tones.join(' ')}`;
   });
   await check('the countdown runs', async () => {
     const clock = {x1: 10, y1: 258, x2: 50, y2: 280};
