@@ -259,6 +259,28 @@ async function main() {
     const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
     return size[0] === 640 && size[1] === 480 ? null : `a picture of ${size.join(' x ')}`;
   });
+  await check('the space bar stays with the game, and Alt+Enter and the button switch full screen', async () => {
+    await page.keyboard.press('Space');
+    await sleep(200);
+    if (await page.evaluate(() => window.scrollY) !== 0) return 'the space bar scrolled the page';
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id || '');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await sleep(500);
+    if (await fullscreen() !== 'screen') return 'Alt+Enter did not go to full screen';
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await sleep(500);
+    if (await fullscreen() !== '') return 'Alt+Enter did not leave full screen';
+    await page.click('#fullscreen');
+    await sleep(500);
+    if (await fullscreen() !== 'screen') return 'the button did not go to full screen';
+    await page.evaluate(() => document.exitFullscreen());
+    await sleep(300);
+    return null;
+  });
   await check('the options menu\'s high scores show the seeded table', async () => {
     await page.keyboard.press('o');
     await sleep(700);
