@@ -2,8 +2,12 @@
 // plane, straight onto the direct page at any pixel position.
 #include "platform/pcx.h"
 
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/surface.h"
@@ -51,15 +55,40 @@ struct WritePosition {
   int byteInPlane = 0;
 };
 
-// Puts the byte's 8 pixels (bit 7 leftmost) into the masked planes.
+constexpr std::uint64_t OneInEachByte = 0x0101010101010101;
+
+// Each byte value spread over eight pixels as they lie in memory: pixel i
+// (bit 7 - i of the byte) is 1 when its bit is set, else 0.
+constexpr std::array<std::uint64_t, 256> SpreadBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (int i = 0; i < 8; ++i) {
+      const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+      if ((byte >> (7 - i)) & 1) table[byte] |= std::uint64_t{1} << shift;
+    }
+  return table;
+}();
+
+// Puts the byte's 8 pixels (bit 7 leftmost) into the masked planes: all
+// eight at once when they lie on the page, else the ones that do.
 void PlaceByte(Page& page, const WritePosition& at, int byte) {
   if (at.row < 0 || at.row >= ScreenHeight) return;
+  std::uint8_t* const row = page.data() + at.row * ScreenWidth;
+  if (at.column >= 0 && at.column <= ScreenWidth - 8) {
+    const std::uint64_t planes = OneInEachByte * static_cast<std::uint64_t>(at.planeMask);
+    const std::uint64_t bits = SpreadBits[byte] * static_cast<std::uint64_t>(at.planeMask);
+    std::uint64_t pixels;
+    std::memcpy(&pixels, row + at.column, sizeof pixels);
+    pixels = (pixels & ~planes) | bits;
+    std::memcpy(row + at.column, &pixels, sizeof pixels);
+    return;
+  }
   for (int i = 0; i < 8; ++i) {
     const int x = at.column + i;
     if (x < 0 || x >= ScreenWidth) continue;
-    std::uint8_t& pixel = page[at.row * ScreenWidth + x];
-    const int bits = ((byte >> (7 - i)) & 1) != 0 ? at.planeMask : 0;
-    pixel = static_cast<std::uint8_t>((pixel & ~at.planeMask) | bits);
+    std::uint8_t& pixel = row[x];
+    const int bit = ((byte >> (7 - i)) & 1) != 0 ? at.planeMask : 0;
+    pixel = static_cast<std::uint8_t>((pixel & ~at.planeMask) | bit);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <array>
+#include <cstdint>
 
 #include "board/cells.h"
 #include "game/game.h"
@@ -23,6 +24,9 @@ namespace {
 // The files the game cannot start without, in the order they are checked.
 constexpr std::array<const char*, 5> ResourceFiles = {
     "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
+
+// The finished title stays on the monitor this long before the play screen.
+constexpr std::uint32_t TitleTicks = 36;
 
 // The message lists every file the game needs, whichever one was missing.
 constexpr std::array<const char*, 5> MissingFilesLines = {
@@ -121,6 +125,7 @@ void StartUp(Game& game) {
   LoadFonts(game);
   game.PageOffset = {Page0Offset, Page1Offset};
   PrepareTitle(game);
+  const std::uint32_t titleDone = TickCount(pc);
   // Attributes 6 and 10 look light grey like 7, yet read back apart.
   SetPaletteEntry(surface, 6, 7);
   SetPaletteEntry(surface, 10, 7);
@@ -132,6 +137,10 @@ void StartUp(Game& game) {
   FillBox(surface, 0, 0, 639, 349, 4);
   FillCoordinateTables(game);
   DrawBackground(game);
+  // The PCs the game was made for took about two seconds over the steps
+  // since the title, which kept it on the monitor; ours takes none, so it
+  // stays busy until then. Keys and presses meanwhile stay buffered.
+  WaitUntilTick(pc, titleDone + TitleTicks);
   NewGame(game);
   // The one loop of the level chain: each level end says what comes next.
   for (;;) {

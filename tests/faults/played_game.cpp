@@ -115,6 +115,7 @@ void LoseWithAScore(HarnessClient& game) {
 int LeaveThroughTheExitScreen(HarnessClient& game) {
   if (InitialsAsked(game)) Answer(game, "Enter");
   EXPECT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 30000)) << "the score board";
+  game.Run(StepMs);  // the board throws away the input before it, then waits
   Answer(game, "x");
   EXPECT_TRUE(RunUntil(game, [&] { return PlayAgainAsked(game); }, 5000)) << "play again?";
   Answer(game, "n");

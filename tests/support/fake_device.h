@@ -35,11 +35,12 @@ class FakeDevice : public Device {
   std::int64_t timeOfDayCost = 0;  // microseconds
 
   std::int64_t Now() override { return now; }
+  // The read takes its time first, so the time of day is always dayStart
+  // ahead of now.
   std::int64_t TimeOfDay() override {
     ++timeOfDayReads;
-    const std::int64_t time = dayStart + now;
     now += timeOfDayCost;
-    return time;
+    return dayStart + now;
   }
   CalendarDate Today() override { return date; }
   void WaitUntil(Machine& pc, std::int64_t moment) override {

@@ -158,12 +158,10 @@ Reply Tones(HarnessSession& session, Machine&, const Command&) {
   return reply;
 }
 
-// The time of day the game reads (the host's plus the game clock's offset),
-// to the hundredth, without the cost of a read.
+// The time of day the game reads, to the hundredth, without the cost of a
+// read.
 Reply ClockCommand(HarnessSession& session, Machine& pc, const Command&) {
-  const std::int64_t micros = ((TimeOfDayAt(session.clock) + pc.clock.dayOffsetMicros) % MicrosPerDay +
-                               MicrosPerDay) % MicrosPerDay;
-  const std::int64_t hundredths = micros / 10000;
+  const std::int64_t hundredths = ClockTimeOfDay(pc.clock, session.clock.dayStart, session.clock.now) / 10000;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", static_cast<int>(hundredths / 360000),
                 static_cast<int>(hundredths / 6000 % 60), static_cast<int>(hundredths / 100 % 60),
