@@ -85,7 +85,7 @@ async function main() {
 
   // The prompt: a key first, so that the sound has started as it would
   // have for a player, then the quiet wait.
-  await sleep(4000);
+  await sleep(6000);
   await page.keyboard.press('Shift');
   await sleep(3000);
   const processes = pageProcesses(browser.process().pid);

@@ -285,7 +285,7 @@ async function main() {
     await page.keyboard.press('o');
     await sleep(700);
     await page.keyboard.press('h');
-    const native = nativePicture('run 3000\npress left\nrun 2000\nkey o\nrun 500\nkey h\nrun 1000\n',
+    const native = nativePicture('run 5000\npress left\nrun 2000\nkey o\nrun 500\nkey h\nrun 1000\n',
                                  {'KELVARIN.SCR': table});
     const shown = await waitForFrame(
         page, (f) => differingPixels(f, native.frame, [native.cursor, [320, 175]]) === 0, 5000);
