@@ -1,14 +1,17 @@
 # make play: set up, build and start the game in a window.
 # make test: set up, build and run every test.
 # make web: build the browser page into build-web/; make serve-web: serve it.
+# make install PREFIX=...: install the game (default /usr/local).
+# make package: a Debian package in build/package/.
 BUILD ?= build
 WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: play test build setup bench test-sanitize fuzz clean web serve-web
+.PHONY: play test build setup bench test-sanitize fuzz clean web serve-web install package
 
 setup:
 	@./scripts/setup
@@ -35,6 +38,12 @@ web: setup $(BUILD)/build.ninja
 
 serve-web: web
 	node scripts/serve-web.js $(WEB_BUILD) 8000
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

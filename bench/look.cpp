@@ -16,7 +16,7 @@ namespace {
 
 void BM_LookAtInput(benchmark::State& state) {
   const bool changing = state.range(0) != 0;
-  SdlDevice device(false);
+  SdlDevice device(WindowStart{});
   Machine pc(device);
   SetGraphicsMode(pc.surface);
   try {

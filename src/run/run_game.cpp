@@ -14,14 +14,15 @@ int ExitCode(const ProgramEnd& end) {
   return end.code;
 }
 
-int RunGame(Device& host, const GameWatch& watch) {
+int RunGame(Device& host, const GameWatch& watch, const Disk& disk) {
   Machine pc(host);
+  pc.disk = disk;
   Game game(pc);
   if (watch.started) watch.started(game);
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {
-    if (watch.ended) watch.ended(end.code);
+    if (watch.ended) watch.ended(game, end.code);
     return ExitCode(end);
   }
 }

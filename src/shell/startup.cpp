@@ -39,9 +39,9 @@ constexpr std::array<const char*, 5> MissingFilesLines = {
 
 void LoadFonts(Game& game) {
   int error = 0;
-  GetFont(game.fonts, "KELVARIN", game.TitleFont, error);
-  GetFont(game.fonts, "KELVARI1", game.TextFont, error);
-  GetFont(game.fonts, "KELVARI2", game.ThirdFont, error);
+  GetFont(game.fonts, "KELVARIN", game.TitleFont, error, game.pc.disk);
+  GetFont(game.fonts, "KELVARI1", game.TextFont, error, game.pc.disk);
+  GetFont(game.fonts, "KELVARI2", game.ThirdFont, error, game.pc.disk);
 }
 
 void CaptureFrom(Game& game, SpritePicture picture) {
@@ -64,7 +64,7 @@ void PrepareTitle(Game& game) {
   ShowPage(pc, game.PageOffset[1]);
   SetDirectPage(surface, game.PageOffset[0]);
   int error = 0;
-  LoadPcx(surface, "KELVARIN.OV1", 0, 0, error);
+  LoadPcx(surface, PathOnDisk(pc.disk, "KELVARIN.OV1"), 0, 0, error);
   CaptureFrom(game, TitlePicture);
   FillBox(surface, 0, 0, 157, 270, 0);
   ShowTitle(game);
@@ -77,7 +77,7 @@ void PrepareTitle(Game& game) {
 
 void CheckFiles(Game& game) {
   for (const char* name : ResourceFiles)
-    if (!FileExists(name)) ShowMissingFiles(game);
+    if (!FileExists(PathOnDisk(game.pc.disk, name))) ShowMissingFiles(game);
 }
 
 void ShowMissingFiles(Game& game) {
@@ -131,8 +131,8 @@ void StartUp(Game& game) {
   SetPaletteEntry(surface, 10, 7);
   game.state.mouseButtons = MouseReset(pc);
   int error = 0;
-  LoadPcx(surface, "KELVARIN.OV0", 0, 0, error);
-  EnsureScoreFile();
+  LoadPcx(surface, PathOnDisk(pc.disk, "KELVARIN.OV0"), 0, 0, error);
+  EnsureScoreFile(pc.disk);
   CaptureSprites(game);
   FillBox(surface, 0, 0, 639, 349, 4);
   FillCoordinateTables(game);

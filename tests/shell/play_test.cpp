@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "harness_play.h"
+#include "support/harness_play.h"
 #include "support/harness_client.h"
 
 namespace kelvarin::testing {

@@ -42,17 +42,25 @@ void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
   while (moment > clock.granted) {
     clock.now = clock.granted;
     clock.outOfTime(pc);
+    if (clock.granted > clock.now && clock.timeGranted) clock.timeGranted(clock.granted);
   }
   if (moment > clock.now) clock.now = moment;
 }
 
 void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input) {
+  HostInput seen = input;
   switch (input.kind) {
     case HostInput::Kind::Key: DeliverKey(pc.keyboard, input.key); break;
-    case HostInput::Kind::Pointer: DeliverPointer(pc.mouse, input.x, input.y); break;
+    case HostInput::Kind::Pointer: {
+      const std::uint64_t before = pc.mouse.revision;
+      DeliverPointer(pc.mouse, input.x, input.y);
+      if (pc.mouse.revision == before) return;  // the cursor stayed where it was
+      seen = PointerInput(pc.mouse.x, pc.mouse.y);
+      break;
+    }
     case HostInput::Kind::Press: DeliverPress(pc.mouse, input.button); break;
   }
-  if (clock.inputDelivered) clock.inputDelivered(clock.now, input);
+  if (clock.inputDelivered) clock.inputDelivered(clock.now, seen);
 }
 
 }  // namespace kelvarin

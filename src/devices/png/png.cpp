@@ -38,6 +38,8 @@ std::vector<unsigned char> RawRows(const std::uint32_t* pixels, int width, int h
   return raw;
 }
 
+}  // namespace
+
 bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png) {
   const std::vector<unsigned char> raw = RawRows(pixels, width, height);
   std::vector<unsigned char> packed;
@@ -55,8 +57,6 @@ bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<u
   PutChunk(png, "IEND", {});
   return true;
 }
-
-}  // namespace
 
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height) {
   if (!pixels || width <= 0 || height <= 0) return false;

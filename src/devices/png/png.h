@@ -4,8 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvarin {
+
+// RGB pixels (0xRRGGBB, rows top to bottom) as the bytes of a PNG file;
+// false when they cannot be encoded.
+bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png);
 
 // Writes RGB pixels (0xRRGGBB, rows top to bottom) as a PNG file; false when
 // the file cannot be written.

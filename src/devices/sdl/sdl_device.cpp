@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <limits>
 #include <string>
 #include <thread>
 
 #include "devices/common/frame.h"
+#include "devices/common/recording.h"
+#include "devices/common/replay_script.h"
 #include "devices/common/virtual_clock.h"
 #include "devices/png/png.h"
 #include "devices/sdl/console_echo.h"
@@ -18,6 +21,7 @@
 #include "devices/sdl/sdl_keys.h"
 #include "devices/sdl/sdl_speaker.h"
 #include "devices/sdl/sdl_window.h"
+#include "devices/sdl/stop_signals.h"
 #include "devices/sdl/terminal.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -34,7 +38,7 @@ constexpr double BellSeconds = 0.15;
 constexpr std::int64_t LongestSliceMicros = 100000;
 
 struct SdlHost {
-  bool fullscreen = false;
+  WindowStart start;
   HostClock real;
   VirtualClock clock;
   // The real moment of virtual time 0; it moves on by the time a slice
@@ -43,6 +47,9 @@ struct SdlHost {
   std::int64_t sliceEnd = 0;  // real micros: the next slice ends here unless input comes first
   std::deque<SDL_Event> events;  // taken from the window system while the host slept
   CalendarDate today;
+  const ReplayScript* replay = nullptr;  // played back instead of the player's input
+  std::size_t replayNext = 0;            // its next input
+  bool replayOver = false;
 
   bool windowOpen = false;
   GameWindow window;
@@ -82,7 +89,7 @@ std::int64_t LocalTimeOfDay() {
 
 void OpenWindow(SdlHost& host) {
   std::string error;
-  if (!OpenGameWindow(host.window, host.fullscreen, error))
+  if (!OpenGameWindow(host.window, host.start, error))
     throw ProgramEnd{1, "Kelvarin cannot open its window: " + error};
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
@@ -141,24 +148,54 @@ void DeliverTypedText(SdlHost& host, Machine& pc, const char* text) {
 void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
   Keystroke key;
   switch (MeaningOfKeyDown(event, key)) {
-    case KeyMeaning::Keystroke: DeliverKeystroke(host, pc, key); break;
+    case KeyMeaning::Keystroke:
+      if (!host.replay) DeliverKeystroke(host, pc, key);
+      break;
     case KeyMeaning::ToggleFullscreen: ToggleFullscreen(host.window); break;
     case KeyMeaning::Screenshot: SaveScreenshot(host, pc); break;
     case KeyMeaning::Nothing: break;
   }
 }
 
+// The player's input goes to the game, but not while a replay plays.
 void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
+  const bool player = !host.replay;
   switch (event.type) {
     case SDL_QUIT: throw ProgramEnd{0, ""};
     case SDL_WINDOWEVENT:
     case SDL_RENDER_TARGETS_RESET: host.redraw = true; break;
-    case SDL_MOUSEMOTION: DeliverPointerAt(host, pc, event.motion.x, event.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: DeliverButton(host, pc, event.button); break;
+    case SDL_MOUSEMOTION:
+      if (player) DeliverPointerAt(host, pc, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (player) DeliverButton(host, pc, event.button);
+      break;
     case SDL_KEYDOWN: HandleKeyDown(host, pc, event.key); break;
-    case SDL_TEXTINPUT: DeliverTypedText(host, pc, event.text.text); break;
+    case SDL_TEXTINPUT:
+      if (player) DeliverTypedText(host, pc, event.text.text);
+      break;
     default: break;
   }
+}
+
+// The replay's input whose moment has come; at its end the game holds
+// still, or the program ends where the script quits.
+void DeliverReplay(SdlHost& host, Machine& pc) {
+  const ReplayScript& script = *host.replay;
+  while (host.replayNext < script.inputs.size() && script.inputs[host.replayNext].at <= host.clock.now)
+    DeliverInput(host.clock, pc, script.inputs[host.replayNext++].input);
+  if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end) return;
+  if (script.quits) throw ProgramEnd{0, ""};
+  host.replayOver = true;
+  if (host.windowOpen) SDL_SetWindowTitle(host.window.window, "Kelvarin: the replay has ended");
+}
+
+// A replay grants no time beyond its next input's moment and its end, so
+// that each input comes at its moment.
+std::int64_t GrantLimit(const SdlHost& host) {
+  if (!host.replay) return std::numeric_limits<std::int64_t>::max();
+  const ReplayScript& script = *host.replay;
+  return host.replayNext < script.inputs.size() ? script.inputs[host.replayNext].at : script.end;
 }
 
 // Without a terminal the character screen shows in a message box; closing
@@ -166,13 +203,15 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
 // answer, so the key is given at once.
 void ShowMessageBox(SdlHost& host, Machine& pc) {
   host.boxWaiting = false;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelvarin", host.boxText.c_str(), nullptr);
+  if (!ShowMessageBoxUntilStopped("Kelvarin", host.boxText)) throw ProgramEnd{0, ""};
   Keystroke enter;
   if (KeystrokeForName("Enter", enter)) DeliverKeystroke(host, pc, enter);
 }
 
 // The character screen's input: the terminal's keys, or the message box.
+// A replay gives its own.
 void ServiceConsole(SdlHost& host, Machine& pc) {
+  if (host.replay) return;
   if (host.terminal) {
     EnterRawMode(host.terminalInput);
     KeyboardBuffer typed;
@@ -223,6 +262,7 @@ void GrantRealTime(SdlHost& host) {
   } else if (reached > clock.granted) {
     clock.granted = reached;
   }
+  clock.granted = std::max(clock.now, std::min(clock.granted, GrantLimit(host)));
 }
 
 // The end of a slice: the game has used its grant. The input that came
@@ -230,11 +270,13 @@ void GrantRealTime(SdlHost& host) {
 // changed, and the host sleeps until the next display frame or the next
 // input before it grants the real time that has passed.
 void EndSlice(SdlHost& host, Machine& pc) {
+  if (StopAsked()) throw ProgramEnd{0, ""};
   if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
   if (host.windowOpen)
     DeliverEvents(host, pc);
   else
     ServiceConsole(host, pc);
+  if (host.replay) DeliverReplay(host, pc);
   const std::int64_t now = Micros(host.real);
   if (host.windowOpen && FrameChanged(host, pc) && now >= host.nextPresent) Present(host, pc, now);
   if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
@@ -245,11 +287,14 @@ void EndSlice(SdlHost& host, Machine& pc) {
 
 }  // namespace
 
-SdlDevice::SdlDevice(bool fullscreen) : host_(std::make_unique<SdlHost>()) {
+SdlDevice::SdlDevice(const WindowStart& start) : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
-  host.fullscreen = fullscreen;
+  host.start = start;
+  CatchStopSignals();
   host.terminal = HasTerminal();
-  host.clock.dayStart = LocalTimeOfDay();
+  // A whole second, as a recording names it; the PC's clock moves in
+  // steps of a tick anyway.
+  host.clock.dayStart = LocalTimeOfDay() / 1000000 * 1000000;
   const std::tm local = LocalNow();
   host.today = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
   OpenSpeaker(host.speaker, host.real);
@@ -260,6 +305,21 @@ SdlDevice::~SdlDevice() {
   CloseSpeaker(host_->speaker);
   LeaveRawMode(host_->terminalInput);
   SDL_Quit();
+}
+
+std::int64_t SdlDevice::StartTimeOfDay() const { return host_->clock.dayStart; }
+
+void SdlDevice::Record(Recorder& recorder) { RecordInto(host_->clock, recorder); }
+
+void SdlDevice::Replay(const ReplayScript& script) {
+  host_->replay = &script;
+  host_->clock.dayStart = script.clockStart;
+  host_->today = script.date;
+}
+
+std::optional<WindowStart> SdlDevice::WindowNow() const {
+  if (!host_->windowOpen) return std::nullopt;
+  return WindowStanding(host_->window);
 }
 
 void SdlDevice::Attach(Machine& pc) {
@@ -281,7 +341,8 @@ void SdlDevice::PumpInput(Machine&) {}
 
 void SdlDevice::WarpPointer(int x, int y) {
   SdlHost& host = *host_;
-  if (!host.windowOpen || !HasPointer(host.window)) return;
+  // A replay's pointer is the recorded one; the player's stays where it is.
+  if (host.replay || !host.windowOpen || !HasPointer(host.window)) return;
   // Motion from before the move would take the cursor back where it was.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);

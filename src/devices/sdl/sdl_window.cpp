@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "devices/sdl/window_icon.h"
 #include "platform/surface.h"
 
 namespace kelvarin {
@@ -14,6 +15,17 @@ WindowSize StartSize() {
   SDL_Rect usable{0, 0, 2 * LogicalWidth, 2 * LogicalHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   return FirstWindowSize(usable.w, usable.h);
+}
+
+// A remembered place whose corner lies on none of the displays (one that
+// has gone since) would put the window out of sight.
+bool OnADisplay(int x, int y) {
+  const SDL_Point corner{x, y};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+  }
+  return false;
 }
 
 // With no display, SDL falls back to drawing into memory, where nobody
@@ -43,7 +55,7 @@ void FitUpscaled(GameWindow& w, const ViewRect& view) {
 
 }  // namespace
 
-bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error) {
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
@@ -54,12 +66,18 @@ bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  const WindowSize size = StartSize();
+  const WindowSize size = start.width > 0 ? WindowSize{start.width, start.height} : StartSize();
   // Hidden until the renderer is made: a renderer may make the window anew.
   const Uint32 flags =
-      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow("Kelvarin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                              size.h, flags);
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const bool placed = start.placed && OnADisplay(start.x, start.y);
+  const int x = placed ? start.x : SDL_WINDOWPOS_CENTERED;
+  const int y = placed ? start.y : SDL_WINDOWPOS_CENTERED;
+  w.window = SDL_CreateWindow("Kelvarin", x, y, size.w, size.h, flags);
+  if (w.window) {
+    SetWindowIcon(w.window);
+    w.windowed = {false, size.w, size.h, start.placed, start.x, start.y};
+  }
   if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
   if (w.renderer)
     w.screen = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
@@ -108,6 +126,17 @@ void PresentFrame(GameWindow& w, const Frame& frame) {
 void ToggleFullscreen(GameWindow& w) {
   const bool fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowStart WindowStanding(const GameWindow& w) {
+  WindowStart standing = w.windowed;
+  standing.fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!standing.fullscreen) {
+    SDL_GetWindowSize(w.window, &standing.width, &standing.height);
+    SDL_GetWindowPosition(w.window, &standing.x, &standing.y);
+    standing.placed = true;
+  }
+  return standing;
 }
 
 ViewRect PointerView(const GameWindow& w) {

@@ -10,6 +10,7 @@
 
 #include "devices/common/frame.h"
 #include "devices/sdl/window_geometry.h"
+#include "devices/sdl/window_start.h"
 
 namespace kelvarin {
 
@@ -22,14 +23,17 @@ struct GameWindow {
   int upscaledH = 0;
   int maxTextureW = 0;
   int maxTextureH = 0;
+  WindowStart windowed;  // the size and place it opened at, kept for the end in full screen
 };
 
 // Opens the window titled "Kelvarin"; false with error set when it cannot.
-bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error);
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, std::string& error);
 void CloseGameWindow(GameWindow& w);
 
 void PresentFrame(GameWindow& w, const Frame& frame);
 void ToggleFullscreen(GameWindow& w);
+// Full screen or not, and the window's size and place out of full screen.
+WindowStart WindowStanding(const GameWindow& w);
 
 // Where the screen sits, in window coordinates (the pointer's).
 ViewRect PointerView(const GameWindow& w);

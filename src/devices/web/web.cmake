@@ -28,7 +28,7 @@ foreach(file index.html page.js page.css)
 endforeach()
 
 add_executable(kelvarin_harness main.cpp)
-target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_headless)
+target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_headless kelvarin_host)
 target_link_options(kelvarin_harness PRIVATE ${web_link_flags} -lnodefs.js -sENVIRONMENT=node
                     -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/node_files.js")
