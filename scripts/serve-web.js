@@ -15,7 +15,13 @@ const Types = {
 function serve(folder, port = 0) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      response.writeHead(400).end();  // a path that is no URL's
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     // Nothing outside the folder is served, whatever the request names.
     if (file !== root && !file.startsWith(root + path.sep)) {

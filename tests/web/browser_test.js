@@ -12,6 +12,7 @@
 
 const {spawnSync} = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
@@ -376,6 +377,22 @@ async function main() {
     }, {timeout: 10000});
     await page.keyboard.press('Enter');
     await page.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+    return null;
+  });
+
+  // The server of the page's folder answers within it only.
+  await check('the server refuses paths outside its folder and paths that are no URL\'s', async () => {
+    const status = (name) => new Promise((resolve, reject) => {
+      http.get({host: '127.0.0.1', port: server.address().port, path: name}, (response) => {
+        response.resume();
+        resolve(response.statusCode);
+      }).on('error', reject);
+    });
+    const cases = [['/kelvarin.wasm', 200], ['/..%2f..%2fetc%2fpasswd', 403], ['/%E0%A4%A', 400], ['/none', 404]];
+    for (const [name, expected] of cases) {
+      const got = await status(name);
+      if (got !== expected) return `${name}: ${got}, not ${expected}`;
+    }
     return null;
   });
 
