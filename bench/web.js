@@ -3,11 +3,14 @@
 // navigation to the first title picture on 127.0.0.1; the CPU share of the
 // page's processes (renderer, GPU and audio) while the game waits at the
 // level-1 prompt; and one whole first level at real pace, from the click to
-// the score board.
+// the score board. Given a native build, the window's CPU share at the same
+// prompt over the same time follows, for comparison (bench/idle_cpu.sh, the
+// window on its own Xvfb).
 //
-//   node bench/web.js PAGE_FOLDER [CHROMIUM] [PROMPT_SECONDS]
+//   node bench/web.js PAGE_FOLDER [CHROMIUM] [PROMPT_SECONDS] [NATIVE_BUILD]
 'use strict';
 
+const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -15,7 +18,7 @@ const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../scripts/serve-web.js');
 
-const [folder, chromium = 'chromium', promptSeconds = '20'] = process.argv.slice(2);
+const [folder, chromium = 'chromium', promptSeconds = '20', nativeBuild] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const Hz = 100;  // clock ticks a second in /proc/PID/stat on Linux
 
@@ -111,6 +114,13 @@ async function main() {
   await browser.close();
   server.close();
   fs.rmSync(profile, {recursive: true, force: true});
+
+  if (nativeBuild) {
+    const run = spawnSync(path.join(__dirname, 'idle_cpu.sh'), [nativeBuild, 'prompt', promptSeconds],
+                          {encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit']});
+    if (run.status !== 0) throw new Error(`bench/idle_cpu.sh ended with ${run.status}`);
+    console.log(`the window ${run.stdout.trim()}`);
+  }
 }
 
 main().catch((error) => {

@@ -1,7 +1,8 @@
 // The harness in WebAssembly under node answers as the native harness does:
 // every script of parity/ runs through both, each in a fresh copy of the game
 // folder, and the replies, the exit codes and every file the script wrote
-// (page dumps, the character screen, the score file) must be the same.
+// (page dumps, the character screen, the score file) must be the same;
+// and again with the game recorded, the recordings the same too.
 //
 //   node parity_test.js NATIVE_GAME WASM_HARNESS_JS GAME_FOLDER
 'use strict';
@@ -18,10 +19,10 @@ const scriptFolder = path.join(__dirname, 'parity');
 
 // Runs one script in a new folder holding the resource files; its reply
 // stream, exit code and the files it left.
-function run(command, args, script) {
+function run(command, args, script, options) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-parity-'));
   for (const name of Resources) fs.copyFileSync(path.join(gameFolder, name), path.join(folder, name));
-  const result = spawnSync(command, [...args, '--headless', '--script', script],
+  const result = spawnSync(command, [...args, '--headless', '--script', script, ...options],
                            {cwd: folder, encoding: 'latin1', timeout: 120000});
   const files = {};
   for (const name of fs.readdirSync(folder).sort())
@@ -92,13 +93,17 @@ function differences(native, wasm) {
 let passed = 0, failed = 0;
 for (const name of fs.readdirSync(scriptFolder).filter((n) => n.endsWith('.script')).sort()) {
   const script = path.join(scriptFolder, name);
-  const found = differences(run(nativeGame, [], script), run(process.execPath, [wasmHarness], script));
-  if (found.length === 0) {
-    ++passed;
-    console.log(`ok ${name}`);
-  } else {
-    ++failed;
-    console.log(`FAILED ${name}\n  ${found.join('\n  ')}`);
+  for (const options of [[], ['--record', 'game.rec']]) {
+    const found = differences(run(nativeGame, [], script, options),
+                              run(process.execPath, [wasmHarness], script, options));
+    const what = [name, ...options].join(' ');
+    if (found.length === 0) {
+      ++passed;
+      console.log(`ok ${what}`);
+    } else {
+      ++failed;
+      console.log(`FAILED ${what}\n  ${found.join('\n  ')}`);
+    }
   }
 }
 console.log(`${passed} passed, ${failed} failed`);
