@@ -29,7 +29,9 @@ function sizes() {
   }
 }
 
-// The processes under pid whose command line says one of the page's kinds.
+// The processes under pid whose command line says one of the page's kinds,
+// each with its kind.
+const Kinds = {renderer: /--type=renderer/, GPU: /--type=gpu-process/, audio: /utility-sub-type=audio/};
 function pageProcesses(pid) {
   const children = {};
   for (const entry of fs.readdirSync('/proc').filter((e) => /^\d+$/.test(e))) {
@@ -42,21 +44,20 @@ function pageProcesses(pid) {
   const found = [];
   const walk = (p) => (children[p] || []).forEach((c) => {
     const command = fs.readFileSync(`/proc/${c}/cmdline`, 'latin1');
-    if (/--type=(renderer|gpu-process)/.test(command) || /utility-sub-type=audio/.test(command)) found.push(c);
+    const kind = Object.keys(Kinds).find((k) => Kinds[k].test(command));
+    if (kind) found.push({pid: c, kind});
     walk(c);
   });
   walk(pid);
   return found;
 }
-function cpuTicks(pids) {
-  let ticks = 0;
-  for (const pid of pids) {
-    try {
-      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);
-    } catch (error) { /* the process ended meanwhile */ }
+function cpuTicks(pid) {
+  try {
+    const fields = fs.readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
+    return Number(fields[11]) + Number(fields[12]);
+  } catch (error) {
+    return 0;  // the process ended meanwhile
   }
-  return ticks;
 }
 
 async function main() {
@@ -92,11 +93,15 @@ async function main() {
   await page.keyboard.press('Shift');
   await sleep(3000);
   const processes = pageProcesses(browser.process().pid);
-  const before = cpuTicks(processes);
+  const before = processes.map(({pid}) => cpuTicks(pid));
   await sleep(Number(promptSeconds) * 1000);
-  const share = (cpuTicks(processes) - before) / Hz / Number(promptSeconds) * 100;
-  console.log(`the page at the level-1 prompt: ${share.toFixed(1)}% of one core over ${promptSeconds} s ` +
-              `(${processes.length} processes: renderer, GPU, audio)`);
+  const shares = {};
+  processes.forEach(({pid, kind}, i) => {
+    shares[kind] = (shares[kind] || 0) + (cpuTicks(pid) - before[i]) / Hz / Number(promptSeconds) * 100;
+  });
+  const share = Object.values(shares).reduce((a, b) => a + b, 0);
+  const parts = Object.entries(shares).map(([kind, part]) => `${kind} ${part.toFixed(1)}%`).join(', ');
+  console.log(`the page at the level-1 prompt: ${share.toFixed(1)}% of one core over ${promptSeconds} s (${parts})`);
 
   const box = await page.evaluate(() => {
     const r = document.getElementById('view').getBoundingClientRect();
