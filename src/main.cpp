@@ -174,7 +174,6 @@ int RunHeadless(const Options& options) {
 }
 
 #if KELVARIN_WINDOW
-
 // The window as the settings remember it, the command line having the
 // last word; at the end, the settings are kept as the window stood.
 int RunWindow(const Options& options) {
