@@ -15,6 +15,7 @@
 #include "devices/common/recording.h"
 #include "devices/common/replay_script.h"
 #include "devices/common/virtual_clock.h"
+#include "devices/png/png.h"
 #include "devices/sdl/console_echo.h"
 #include "devices/sdl/host_clock.h"
 #include "devices/sdl/screenshot.h"
