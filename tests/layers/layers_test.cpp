@@ -141,6 +141,10 @@ TEST(IncludeCheck, FindsEveryIncludeFromAboveItsLayer) {
       {"game/game.cpp", "host/settings.h", false},
       {"devices/sdl/sdl_device.cpp", "host/game_folders.h", false},
       {"host/settings.cpp", "shell/startup.h", false},
+      {"shell/startup.cpp", "run/run_game.h", false},
+      {"devices/web/web_device.cpp", "run/run_game.h", false},
+      {"run/run_game.cpp", "devices/sdl/sdl_device.h", false},
+      {"page_main.cpp", "host/settings.h", false},
       {"board/cells.cpp", "board/cells.h", true},
       {"board/level_end.cpp", "scores/top_ten.h", true},
       {"screens/directions.cpp", "game/input_waits.h", true},
@@ -150,6 +154,10 @@ TEST(IncludeCheck, FindsEveryIncludeFromAboveItsLayer) {
       {"main.cpp", "shell/startup.h", true},
       {"main.cpp", "host/settings.h", true},
       {"host/game_folders.cpp", "devices/sdl/window_start.h", true},
+      {"run/run_game.cpp", "shell/startup.h", true},
+      {"main.cpp", "run/run_game.h", true},
+      {"page_main.cpp", "devices/web/web_device.h", true},
+      {"page_main.cpp", "run/run_game.h", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IncludeFault(table, c.file, c.included).empty(), c.allowed)
