@@ -17,7 +17,6 @@ namespace {
 constexpr int MaxUpperBound = 32767;
 constexpr int FirstBase = 10;      // the first font's words begin at element 11
 constexpr int LastFontNumber = 9;  // the directory ends at element 10
-constexpr int SlotBytes = 34;      // 17 words: the header, and each glyph
 
 constexpr int StoreFull = 1;
 constexpr int BadSignature = 4;

@@ -217,11 +217,11 @@ std::vector<LayoutRule> TextFontRules() {
         Lines(Page3bLines).subspan(0, 2), Lines(Page4Lines), Lines(Page5Lines), Lines(Page6Lines)})
     AddLinesInside(rules, page, BoardLeft);
   AddLinesInside(rules, std::span(Page3bLines).subspan(2), LowerPicturesRight + 1);
-  for (std::size_t i = 0; i < MakerLines.size(); ++i)
-    rules.push_back(InsideOf("maker line", {MakerLines[i], MakerX, -1}, BoardLeft, BoardRight));
+  for (const auto& line : MakerLines)
+    rules.push_back(InsideOf("maker line", {line, MakerX, -1}, BoardLeft, BoardRight));
   // The exit screen's panel lines, inside the panel's edge.
-  for (std::size_t i = 0; i < PanelLines.size(); ++i)
-    rules.push_back(InsideOf("exit panel line", {PanelLines[i], PanelX, -1}, 263, 594));
+  for (const auto& line : PanelLines)
+    rules.push_back(InsideOf("exit panel line", {line, PanelX, -1}, 263, 594));
   AddBoxedTexts(rules, "text");
   return rules;
 }

@@ -15,8 +15,6 @@ namespace kelvarin {
 
 namespace {
 
-constexpr std::int64_t MicrosPerDay = 24LL * 3600 * 1000000;
-
 // One command line taken apart: its words, and everything after the
 // command's name and the one blank that follows it (for `text`, whose
 // blanks are keystrokes too).
