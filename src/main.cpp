@@ -52,7 +52,7 @@ constexpr std::string_view Help =
     "  D                  directions\n"
     "  Q                  quit (Y or N)\n"
     "  space bar          once the water flows, let it run at full speed\n"
-    "  F12                save a screenshot (kelvarin-001.png, ...)\n"
+    "  F12                save what the window shows, at 4:3, as kelvarin-001.png, ...\n"
     "  Alt+Enter          window or full screen\n"
     "\n"
     "The game's five files are looked for in the current folder, beside the program, then in\n"
@@ -66,7 +66,7 @@ struct Options {
   bool headless = false;
   bool headlessOptionSeen = false;  // --clock, --date or --script
   bool scaleSeen = false;
-  Scaling scale = Scaling::Sharp;
+  WindowScale scale = WindowScale::Sharp;
   HeadlessOptions harness;
   std::string script;
   std::string scores;
@@ -191,7 +191,7 @@ int RunWindow(const Options& options) {
   const Disk disk = FindFolders(options).disk;
   Recorder recorder;
   try {
-    SdlDevice window(settings.window);
+    SdlDevice window(settings.window, settings.scale);
     if (!options.replay.empty()) window.Replay(replay);
     if (!options.record.empty()) {
       if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()}, problem))
