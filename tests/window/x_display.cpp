@@ -149,6 +149,21 @@ std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long 
   return values;
 }
 
+std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id) {
+  const DisplayHandle x(OpenDisplay(display));
+  XWindowAttributes attributes{};
+  if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
+  XImage* image = XGetImage(x.get(), id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
+  for (int y = 0; y < attributes.height; ++y)
+    for (int px = 0; px < attributes.width; ++px)  // the private display's 24-bit TrueColor: 0xRRGGBB
+      pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, px, y) & 0xffffff));
+  XDestroyImage(image);
+  return pixels;
+}
+
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys) {
   const std::string window = std::to_string(id);
   const std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " + window +
