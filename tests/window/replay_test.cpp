@@ -12,6 +12,7 @@
 
 #include "game_process.h"
 #include "harness/png_reader.h"
+#include "platform/surface.h"
 #include "support/harness_client.h"
 #include "x_display.h"
 
@@ -92,6 +93,19 @@ constexpr int ColX(int c) { return 66 + 39 * (c - 1); }
 constexpr int RowY(int r) { return 25 + 26 * (r - 1); }
 constexpr int PickX = 49, PickY = 170;
 
+// A screen pixel that shows a colour, or that must not.
+struct Probe {
+  int x, y;
+  std::uint32_t colour;
+  bool shows = true;
+};
+using Look = std::vector<Probe>;
+
+// The level-start prompt's yellow panel, from the game's starting palette.
+const std::uint32_t PromptYellow = EgaRgb(DefaultPalette[14]);
+const Look Prompt = {{215, 115, PromptYellow}, {450, 190, PromptYellow}};
+const Look PromptGone = {{215, 115, PromptYellow, false}, {450, 190, PromptYellow, false}};
+
 class ReplayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,11 +128,38 @@ class ReplayWindowTest : public ::testing::Test {
     window_ = window.value_or(ShownWindow{});
     return window_;
   }
-  // A click on a screen pixel, through the window's 4:3 picture.
-  void Click(int x, int y, int button = 1) {
+  // Where a screen pixel's centre is in the window's 4:3 picture.
+  std::pair<int, int> InWindow(int x, int y) const {
     const ShownWindow now = WindowNow(display_->Name(), window_.id);
-    EXPECT_TRUE(ClickAt(display_->Name(), window_.id, (2 * x + 1) * now.width / (2 * ScreenW),
-                        (2 * y + 1) * now.height / (2 * ScreenH), button));
+    return {(2 * x + 1) * now.width / (2 * ScreenW), (2 * y + 1) * now.height / (2 * ScreenH)};
+  }
+  void Click(int x, int y, int button = 1) {
+    const auto [wx, wy] = InWindow(x, y);
+    EXPECT_TRUE(ClickAt(display_->Name(), window_.id, wx, wy, button));
+  }
+  bool Shows(const Look& look) const {
+    return std::all_of(look.begin(), look.end(), [&](const Probe& probe) {
+      const auto [wx, wy] = InWindow(probe.x, probe.y);
+      const auto colour = WindowPixel(display_->Name(), window_.id, wx, wy);
+      return colour && (*colour == probe.colour) == probe.shows;
+    });
+  }
+  // Waits until the window shows the look; false when it has not within
+  // timeout.
+  bool Await(const Look& look, std::chrono::milliseconds timeout = 20s) const {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!Shows(look)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+  // From the title to the level under way: the prompt is shown, taken with
+  // the Enter key and gone.
+  void StartTheLevel() {
+    ASSERT_TRUE(Await(Prompt)) << "the level-start prompt";
+    Key("Return");
+    ASSERT_TRUE(Await(PromptGone)) << "the level under way";
   }
   void Key(const char* keys) { EXPECT_TRUE(PressKeys(display_->Name(), window_.id, keys)); }
   void Place(int c, int r) {
@@ -131,8 +172,7 @@ class ReplayWindowTest : public ::testing::Test {
   RgbImage Screenshot(const TempFolder& folder) {
     const std::filesystem::path file = folder.path / "kelvarin-001.png";
     Key("F12");
-    for (int i = 0; i < 100 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(200ms);  // written whole
+    EXPECT_TRUE(AwaitWholePng(file, 5s)) << file;
     return ReadShot(file);
   }
   int Exit() { return WaitForExit(std::exchange(pid_, -1), 10s); }
@@ -167,9 +207,7 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   const TempFolder played;
   CopyResources(played.path);
   Start(played, {"--record", "game.rec"});
-  std::this_thread::sleep_for(4500ms);  // the title
-  Key("Return");                        // the level-start prompt
-  std::this_thread::sleep_for(1s);
+  ASSERT_NO_FATAL_FAILURE(StartTheLevel());
   const auto levelStart = std::chrono::steady_clock::now();
   Place(5, 6);
   Place(6, 6);
@@ -227,9 +265,7 @@ TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   const TempFolder played;
   CopyResources(played.path);
   Start(played, {"--record", "game.rec"});
-  std::this_thread::sleep_for(4500ms);
-  Key("Return");
-  std::this_thread::sleep_for(1s);
+  ASSERT_NO_FATAL_FAILURE(StartTheLevel());
   Place(5, 6);
   Place(6, 6);
   Click(PickX, PickY);

@@ -88,18 +88,8 @@ class WindowTest : public ::testing::Test {
   }
   int Exit(std::chrono::milliseconds timeout = 5s) { return WaitForExit(std::exchange(pid_, -1), timeout); }
   std::string Output() const { return "the game said: " + ReadWhole(folder_.path / "output.txt"); }
-  // The file is there and written whole: a PNG file ends with its IEND
-  // chunk.
   bool Appears(const char* name, std::chrono::milliseconds timeout) const {
-    static const std::string End("IEND\xAE\x42\x60\x82", 8);
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      const std::string bytes = ReadWhole(folder_.path / name);
-      if (bytes.size() >= End.size() && bytes.compare(bytes.size() - End.size(), End.size(), End) == 0)
-        return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(20ms);
-    }
+    return AwaitWholePng(folder_.path / name, timeout);
   }
   // Presses F12 until a screenshot shows more than the blank screen of the
   // first moments.

@@ -149,6 +149,18 @@ std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long 
   return values;
 }
 
+std::optional<std::uint32_t> WindowPixel(const std::string& display, unsigned long id, int x, int y) {
+  const DisplayHandle x11(OpenDisplay(display));
+  if (!x11) return {};
+  XImage* image = XGetImage(x11.get(), id, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return {};
+  // The private server's 24-bit screen keeps red, green and blue in the
+  // pixel's three low bytes.
+  const std::uint32_t colour = XGetPixel(image, 0, 0) & 0xffffff;
+  XDestroyImage(image);
+  return colour;
+}
+
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys) {
   const std::string window = std::to_string(id);
   const std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " + window +
