@@ -187,6 +187,8 @@ class SettingsWindowTest : public WindowTest {
     std::filesystem::create_directories(SettingsFile().parent_path());
     std::ofstream(SettingsFile(), std::ios::binary) << text;
   }
+  // Once the server has the new size, the game hears of it before it hears
+  // of anything sent to the window after, as the server keeps their order.
   void Resize(const ShownWindow& window, int w, int h) const {
     const std::string command = "DISPLAY=" + Display() + " xdotool windowsize " + std::to_string(window.id) + " " +
                                 std::to_string(w) + " " + std::to_string(h);
@@ -194,7 +196,6 @@ class SettingsWindowTest : public WindowTest {
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (WindowNow(Display(), window.id).width != w && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(300ms);  // the game has heard of it
   }
 };
 
