@@ -46,7 +46,7 @@ BENCHMARK(BM_RenderFrame)->ArgName("cursor")->Arg(0)->Arg(1)->Unit(benchmark::kM
 void BM_PresentToWindow(benchmark::State& state) {
   GameWindow window;
   std::string error;
-  if (!OpenGameWindow(window, WindowStart{}, error)) {
+  if (!OpenGameWindow(window, WindowStart{}, WindowScale::Sharp, error)) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }

@@ -143,9 +143,12 @@ class ReplayWindowTest : public ::testing::Test {
     EXPECT_TRUE(ClickAt(display_->Name(), window_.id, wx, wy, button));
   }
   bool Shows(const Look& look) const {
+    const ShownWindow now = WindowNow(display_->Name(), window_.id);
+    const std::vector<std::uint32_t> shown = WindowPixels(display_->Name(), window_.id);
+    if (shown.size() != static_cast<std::size_t>(now.width) * now.height) return false;
     return std::all_of(look.begin(), look.end(), [&](const Probe& probe) {
       const auto [wx, wy] = InWindow(probe.x, probe.y);
-      return WindowPixel(display_->Name(), window_.id, wx, wy) == probe.colour;
+      return shown[static_cast<std::size_t>(wy) * now.width + wx] == probe.colour;
     });
   }
   // Waits until the window shows the look (or, not shown, no longer shows

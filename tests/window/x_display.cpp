@@ -149,16 +149,19 @@ std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long 
   return values;
 }
 
-std::optional<std::uint32_t> WindowPixel(const std::string& display, unsigned long id, int x, int y) {
-  const DisplayHandle x11(OpenDisplay(display));
-  if (!x11) return {};
-  XImage* image = XGetImage(x11.get(), id, x, y, 1, 1, AllPlanes, ZPixmap);
+std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id) {
+  const DisplayHandle x(OpenDisplay(display));
+  XWindowAttributes attributes{};
+  if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
+  XImage* image = XGetImage(x.get(), id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (!image) return {};
-  // The private server's 24-bit screen keeps red, green and blue in the
-  // pixel's three low bytes.
-  const std::uint32_t colour = XGetPixel(image, 0, 0) & 0xffffff;
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
+  for (int y = 0; y < attributes.height; ++y)
+    for (int px = 0; px < attributes.width; ++px)  // the private display's 24-bit TrueColor: 0xRRGGBB
+      pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, px, y) & 0xffffff));
   XDestroyImage(image);
-  return colour;
+  return pixels;
 }
 
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys) {

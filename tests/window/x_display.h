@@ -43,9 +43,9 @@ ShownWindow WindowNow(const std::string& display, unsigned long id);
 // The window's icons (_NET_WM_ICON): width, height, then 0xAARRGGBB
 // pixels, for each icon; empty when it has none.
 std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long id);
-// The colour (0xRRGGBB) the window shows at its pixel (x, y) now; none when
-// it cannot be read.
-std::optional<std::uint32_t> WindowPixel(const std::string& display, unsigned long id, int x, int y);
+// What the window shows now, 0x00RRGGBB row by row (its size as WindowNow
+// gives it); empty when it cannot be read (not wholly on the screen).
+std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id);
 // Gives the window the keyboard and presses keys (xdotool's names: F12,
 // alt+Return).
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/input.h"
@@ -18,10 +17,5 @@ using Frame = std::vector<std::uint32_t>;
 // Fills frame (resized when needed) with what the monitor shows; black while
 // the text mode shows the character screen instead of the pages.
 void RenderFrame(const Surface& surface, const MouseDriver& mouse, Frame& frame);
-
-// RGB pixels as the bytes of a PNG file; false when they cannot be encoded.
-bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png);
-// Writes RGB pixels as a PNG file; false when the file cannot be written.
-bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
 
 }  // namespace kelvarin

@@ -9,11 +9,13 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devices/common/frame.h"
 #include "devices/common/recording.h"
 #include "devices/common/replay_script.h"
 #include "devices/common/virtual_clock.h"
+#include "devices/png/png.h"
 #include "devices/sdl/console_echo.h"
 #include "devices/sdl/host_clock.h"
 #include "devices/sdl/screenshot.h"
@@ -36,8 +38,12 @@ constexpr double BellSeconds = 0.15;
 // suspended process never makes the game jump ahead.
 constexpr std::int64_t LongestSliceMicros = 100000;
 
+// How long the title names a screenshot just saved.
+constexpr std::int64_t SavedTitleMicros = 2000000;
+
 struct SdlHost {
   WindowStart start;
+  WindowScale scale = WindowScale::Sharp;
   HostClock real;
   VirtualClock clock;
   // The real moment of virtual time 0; it moves on by the time a slice
@@ -58,6 +64,7 @@ struct SdlHost {
   std::uint64_t shownMouse = 0;
   std::int64_t nextPresent = 0;
   std::int64_t frameMicros = 16666;
+  std::int64_t titleUntil = 0;  // real micros: the title names a screenshot until then
 
   SdlSpeaker speaker;
 
@@ -88,7 +95,7 @@ std::int64_t LocalTimeOfDay() {
 
 void OpenWindow(SdlHost& host) {
   std::string error;
-  if (!OpenGameWindow(host.window, host.start, error))
+  if (!OpenGameWindow(host.window, host.start, host.scale, error))
     throw ProgramEnd{1, "Kelvarin cannot open its window: " + error};
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
@@ -109,12 +116,32 @@ void Present(SdlHost& host, const Machine& pc, std::int64_t now) {
   host.nextPresent = now + host.frameMicros;
 }
 
+const char* WindowTitle(const SdlHost& host) {
+  return host.replayOver ? "Kelvarin: the replay has ended" : "Kelvarin";
+}
+
+// What the player sees, at 4:3 as the sharp window shows it, into the next
+// free kelvarin-NNN.png; the title names it for a while.
 void SaveScreenshot(SdlHost& host, const Machine& pc) {
   const std::filesystem::path path = NextScreenshotPath(".");
   RenderFrame(pc.surface, pc.mouse, host.frame);
   host.redraw = true;
-  if (path.empty() || !WritePng(path.string(), host.frame.data(), ScreenWidth, ScreenHeight))
+  std::vector<std::uint32_t> picture;
+  int width = 0, height = 0;
+  if (path.empty() || !SharpPicture(host.window, host.frame, picture, width, height) ||
+      !WritePng(path.string(), picture.data(), width, height)) {
     std::fprintf(stderr, "Kelvarin could not save a screenshot\n");
+    return;
+  }
+  SDL_SetWindowTitle(host.window.window, ("Saved " + path.filename().string()).c_str());
+  host.titleUntil = Micros(host.real) + SavedTitleMicros;
+}
+
+// The title back once a screenshot's name has been shown long enough.
+void RestoreTitle(SdlHost& host, std::int64_t now) {
+  if (host.titleUntil == 0 || now < host.titleUntil) return;
+  host.titleUntil = 0;
+  SDL_SetWindowTitle(host.window.window, WindowTitle(host));
 }
 
 void Deliver(SdlHost& host, Machine& pc, const HostInput& input) { DeliverInput(host.clock, pc, input); }
@@ -186,7 +213,7 @@ void DeliverReplay(SdlHost& host, Machine& pc) {
   if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end) return;
   if (script.quits) throw ProgramEnd{0, ""};
   host.replayOver = true;
-  if (host.windowOpen) SDL_SetWindowTitle(host.window.window, "Kelvarin: the replay has ended");
+  if (host.windowOpen && host.titleUntil == 0) SDL_SetWindowTitle(host.window.window, WindowTitle(host));
 }
 
 // A replay grants no time beyond its next input's moment and its end, so
@@ -278,6 +305,7 @@ void EndSlice(SdlHost& host, Machine& pc) {
   if (host.replay) DeliverReplay(host, pc);
   const std::int64_t now = Micros(host.real);
   if (host.windowOpen && FrameChanged(host, pc) && now >= host.nextPresent) Present(host, pc, now);
+  if (host.windowOpen) RestoreTitle(host, now);
   if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
   const bool presentDue = host.windowOpen && FrameChanged(host, pc);
   Sleep(host, presentDue ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
@@ -286,9 +314,10 @@ void EndSlice(SdlHost& host, Machine& pc) {
 
 }  // namespace
 
-SdlDevice::SdlDevice(const WindowStart& start) : host_(std::make_unique<SdlHost>()) {
+SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale) : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
   host.start = start;
+  host.scale = scale;
   CatchStopSignals();
   host.terminal = HasTerminal();
   // A whole second, as a recording names it; the PC's clock moves in

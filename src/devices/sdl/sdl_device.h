@@ -19,8 +19,9 @@ struct ReplayScript;
 class SdlDevice : public Device {
  public:
   // The window opens as start says: in desktop fullscreen (Alt+Enter
-  // toggles), at a size and a place when given.
-  explicit SdlDevice(const WindowStart& start);
+  // toggles), at a size and a place when given; scale: how the screen fills
+  // it.
+  explicit SdlDevice(const WindowStart& start, WindowScale scale = WindowScale::Sharp);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;

@@ -53,9 +53,18 @@ void FitUpscaled(GameWindow& w, const ViewRect& view) {
   if (w.upscaled) SDL_SetTextureScaleMode(w.upscaled, SDL_ScaleModeLinear);
 }
 
+// The frame (already in the screen texture) up by whole numbers into the
+// upscaled texture, ready for the linear step to the view.
+void SharpenInto(GameWindow& w, const ViewRect& view) {
+  FitUpscaled(w, view);
+  SDL_SetRenderTarget(w.renderer, w.upscaled);
+  SDL_RenderCopy(w.renderer, w.screen, nullptr, nullptr);
+  SDL_SetRenderTarget(w.renderer, nullptr);
+}
+
 }  // namespace
 
-bool OpenGameWindow(GameWindow& w, const WindowStart& start, std::string& error) {
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
@@ -74,6 +83,7 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, std::string& error)
   const int x = placed ? start.x : SDL_WINDOWPOS_CENTERED;
   const int y = placed ? start.y : SDL_WINDOWPOS_CENTERED;
   w.window = SDL_CreateWindow("Kelvarin", x, y, size.w, size.h, flags);
+  w.scale = scale;
   if (w.window) {
     SetWindowIcon(w.window);
     w.windowed = {false, size.w, size.h, start.placed, start.x, start.y};
@@ -110,17 +120,40 @@ void CloseGameWindow(GameWindow& w) {
 void PresentFrame(GameWindow& w, const Frame& frame) {
   int outputW = 0, outputH = 0;
   SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
-  const ViewRect view = FitView(outputW, outputH);
-  FitUpscaled(w, view);
+  const ViewRect view = ScreenView(w.scale, outputW, outputH);
   SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
-  SDL_SetRenderTarget(w.renderer, w.upscaled);
-  SDL_RenderCopy(w.renderer, w.screen, nullptr, nullptr);
-  SDL_SetRenderTarget(w.renderer, nullptr);
+  SDL_Texture* shown = w.screen;
+  if (w.scale == WindowScale::Sharp) {
+    SharpenInto(w, view);
+    shown = w.upscaled;
+  }
   SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.renderer);
   const SDL_Rect target{view.x, view.y, view.w, view.h};
-  SDL_RenderCopy(w.renderer, w.upscaled, nullptr, &target);
+  SDL_RenderCopy(w.renderer, shown, nullptr, &target);
   SDL_RenderPresent(w.renderer);
+}
+
+bool SharpPicture(GameWindow& w, const Frame& frame, std::vector<std::uint32_t>& pixels, int& width,
+                  int& height) {
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
+  const ViewRect view = FitView(outputW, outputH);
+  SDL_Texture* picture =
+      SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_TARGET, view.w, view.h);
+  if (!picture) return false;
+  SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
+  SharpenInto(w, view);
+  SDL_SetRenderTarget(w.renderer, picture);
+  SDL_RenderCopy(w.renderer, w.upscaled, nullptr, nullptr);
+  pixels.assign(static_cast<std::size_t>(view.w) * view.h, 0);
+  const bool read = SDL_RenderReadPixels(w.renderer, nullptr, FramePixelFormat, pixels.data(),
+                                         view.w * static_cast<int>(sizeof pixels[0])) == 0;
+  SDL_SetRenderTarget(w.renderer, nullptr);
+  SDL_DestroyTexture(picture);
+  width = view.w;
+  height = view.h;
+  return read;
 }
 
 void ToggleFullscreen(GameWindow& w) {
@@ -142,7 +175,7 @@ WindowStart WindowStanding(const GameWindow& w) {
 ViewRect PointerView(const GameWindow& w) {
   int width = 0, height = 0;
   SDL_GetWindowSize(w.window, &width, &height);
-  return FitView(width, height);
+  return ScreenView(w.scale, width, height);
 }
 
 std::int64_t DisplayFrameMicros(const GameWindow& w) {

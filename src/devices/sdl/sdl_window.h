@@ -1,12 +1,14 @@
 // The window that shows the monitor: the 640 x 350 frame scaled up sharp to
-// 4:3. An integer nearest-neighbour step into a texture at least as large as
-// the view, then one linear step to the view's exact size.
+// 4:3 (an integer nearest-neighbour step into a texture at least as large
+// as the view, then one linear step to the view's exact size), or by a
+// whole number of pixels both ways with nearest-neighbour alone.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "devices/common/frame.h"
 #include "devices/sdl/window_geometry.h"
@@ -16,6 +18,7 @@ namespace kelvarin {
 
 struct GameWindow {
   SDL_Window* window = nullptr;
+  WindowScale scale = WindowScale::Sharp;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* screen = nullptr;    // the frame, 640 x 350
   SDL_Texture* upscaled = nullptr;  // the frame times whole numbers
@@ -27,10 +30,15 @@ struct GameWindow {
 };
 
 // Opens the window titled "Kelvarin"; false with error set when it cannot.
-bool OpenGameWindow(GameWindow& w, const WindowStart& start, std::string& error);
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, std::string& error);
 void CloseGameWindow(GameWindow& w);
 
 void PresentFrame(GameWindow& w, const Frame& frame);
+// The frame as the sharp 4:3 view of the window's size shows it (whatever
+// the window's scaling), 0x00RRGGBB row by row; false when it cannot be
+// drawn. Present the frame again afterwards.
+bool SharpPicture(GameWindow& w, const Frame& frame, std::vector<std::uint32_t>& pixels, int& width,
+                  int& height);
 void ToggleFullscreen(GameWindow& w);
 // Full screen or not, and the window's size and place out of full screen.
 WindowStart WindowStanding(const GameWindow& w);

@@ -21,6 +21,17 @@ ViewRect FitView(int w, int h) {
   return view;
 }
 
+ViewRect IntegerView(int w, int h) {
+  const int factor = std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
+  const int viewW = factor * ScreenWidth;
+  const int viewH = factor * ScreenHeight;
+  return {(w - viewW) / 2, (h - viewH) / 2, viewW, viewH};
+}
+
+ViewRect ScreenView(WindowScale scale, int w, int h) {
+  return scale == WindowScale::Integer ? IntegerView(w, h) : FitView(w, h);
+}
+
 int UpscaleFactor(int output, int size) { return std::max(1, (output + size - 1) / size); }
 
 namespace {

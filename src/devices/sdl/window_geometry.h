@@ -1,6 +1,8 @@
-// Where the 640 x 350 screen sits in the window: shown at 4:3, centred with
-// black bars, and the mapping of pointer positions between window and screen.
+// Where the 640 x 350 screen sits in the window: shown at 4:3 or at a whole
+// number of pixels a screen pixel, centred with black bars, and the mapping of pointer positions between window and screen.
 #pragma once
+
+#include "devices/sdl/window_start.h"
 
 namespace kelvarin {
 
@@ -27,6 +29,12 @@ struct WindowSize {
 
 // The largest 4:3 rectangle centred in an output of w x h.
 ViewRect FitView(int w, int h);
+
+// The screen at the largest whole number of output pixels a screen pixel,
+// both ways alike (at least one), centred in an output of w x h.
+ViewRect IntegerView(int w, int h);
+// Where the screen sits in an output of w x h when it is scaled so.
+ViewRect ScreenView(WindowScale scale, int w, int h);
 
 // The integer factor that scales size screen pixels to at least output.
 int UpscaleFactor(int output, int size);
