@@ -88,18 +88,8 @@ class WindowTest : public ::testing::Test {
   }
   int Exit(std::chrono::milliseconds timeout = 5s) { return WaitForExit(std::exchange(pid_, -1), timeout); }
   std::string Output() const { return "the game said: " + ReadWhole(folder_.path / "output.txt"); }
-  // The file is there and written whole: a PNG file ends with its IEND
-  // chunk.
   bool Appears(const char* name, std::chrono::milliseconds timeout) const {
-    static const std::string End("IEND\xAE\x42\x60\x82", 8);
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      const std::string bytes = ReadWhole(folder_.path / name);
-      if (bytes.size() >= End.size() && bytes.compare(bytes.size() - End.size(), End.size(), End) == 0)
-        return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(20ms);
-    }
+    return AwaitWholePng(folder_.path / name, timeout);
   }
   // Presses F12 until a screenshot shows more than the blank screen of the
   // first moments.
@@ -201,6 +191,8 @@ class SettingsWindowTest : public WindowTest {
     std::filesystem::create_directories(SettingsFile().parent_path());
     std::ofstream(SettingsFile(), std::ios::binary) << text;
   }
+  // Once the server has the new size, the game hears of it before it hears
+  // of anything sent to the window after, as the server keeps their order.
   void Resize(const ShownWindow& window, int w, int h) const {
     const std::string command = "DISPLAY=" + Display() + " xdotool windowsize " + std::to_string(window.id) + " " +
                                 std::to_string(w) + " " + std::to_string(h);
@@ -208,7 +200,6 @@ class SettingsWindowTest : public WindowTest {
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (WindowNow(Display(), window.id).width != w && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(300ms);  // the game has heard of it
   }
 };
 
