@@ -46,7 +46,7 @@ BENCHMARK(BM_RenderFrame)->ArgName("cursor")->Arg(0)->Arg(1)->Unit(benchmark::kM
 void BM_PresentToWindow(benchmark::State& state) {
   GameWindow window;
   std::string error;
-  if (!OpenGameWindow(window, false, error)) {
+  if (!OpenGameWindow(window, false, WindowScale::Sharp, PresentPath::Texture, error)) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
@@ -55,7 +55,7 @@ void BM_PresentToWindow(benchmark::State& state) {
   Frame frame;
   for (auto _ : state) {
     RenderFrame(surface, mouse, frame);
-    PresentFrame(window, frame);
+    PresentFrame(window, frame, {0, 0, ScreenWidth, ScreenHeight}, true);
     SDL_PumpEvents();
   }
   CloseGameWindow(window);

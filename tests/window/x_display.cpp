@@ -129,6 +129,24 @@ ShownWindow WindowNow(const std::string& display, unsigned long id) {
   return {id, attributes.width, attributes.height};
 }
 
+std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id, int& width, int& height) {
+  const DisplayHandle x(OpenDisplay(display));
+  XWindowAttributes attributes{};
+  if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
+  width = attributes.width;
+  height = attributes.height;
+  XImage* image = XGetImage(x.get(), id, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int column = 0; column < width; ++column)
+      pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, y)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
+}
+
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys) {
   const std::string window = std::to_string(id);
   const std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " + window +

@@ -5,8 +5,10 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvarin::testing {
 
@@ -38,6 +40,9 @@ std::optional<ShownWindow> WaitForWindow(const std::string& display, const std::
                                          std::chrono::milliseconds timeout);
 // The window's size now.
 ShownWindow WindowNow(const std::string& display, unsigned long id);
+// What the window shows, 0xRRGGBB rows top to bottom, its size in width and
+// height; empty when it cannot be read.
+std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id, int& width, int& height);
 // Gives the window the keyboard and presses keys (xdotool's names: F12,
 // alt+Return).
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys);

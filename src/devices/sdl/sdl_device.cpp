@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <string>
 #include <thread>
 
 #include "devices/common/frame.h"
+#include "devices/common/scaler.h"
 #include "devices/common/virtual_clock.h"
 #include "devices/sdl/console_echo.h"
 #include "devices/sdl/host_clock.h"
@@ -32,8 +34,12 @@ constexpr double BellSeconds = 0.15;
 // suspended process never makes the game jump ahead.
 constexpr std::int64_t LongestSliceMicros = 100000;
 
+// A saved screenshot's name stays in the window's title this long.
+constexpr std::int64_t SavedTitleMicros = 2000000;
+
 struct SdlHost {
   bool fullscreen = false;
+  WindowScale scale = WindowScale::Sharp;
   HostClock real;
   VirtualClock clock;
   // The real moment of virtual time 0; it moves on by the time a slice
@@ -46,11 +52,12 @@ struct SdlHost {
   bool windowOpen = false;
   GameWindow window;
   Frame frame;
-  bool redraw = true;  // the window needs a frame whatever changed
-  std::uint64_t shownSurface = 0;
-  std::uint64_t shownMouse = 0;
+  ShownPicture shown;
+  bool redraw = true;  // the window needs the whole frame whatever changed
   std::int64_t nextPresent = 0;
   std::int64_t frameMicros = 16666;
+  std::int64_t titleUntil = 0;  // real micros: the title names a saved screenshot until then
+  std::FILE* presentLog = nullptr;  // KELVARIN_PRESENT_LOG: a line for every present
 
   SdlSpeaker speaker;
 
@@ -80,34 +87,67 @@ std::int64_t LocalTimeOfDay() {
 }
 
 void OpenWindow(SdlHost& host) {
+  // The sound card's opening and the window's both set up parts of SDL.
+  FinishOpeningSpeaker(host.speaker);
   std::string error;
-  if (!OpenGameWindow(host.window, host.fullscreen, error))
+  if (!OpenGameWindow(host.window, host.fullscreen, host.scale, CheaperPresentPath(), error))
     throw ProgramEnd{1, "Kelvarin cannot open its window: " + error};
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
   host.redraw = true;
   host.frameMicros = DisplayFrameMicros(host.window);
+  if (const char* log = std::getenv("KELVARIN_PRESENT_LOG")) host.presentLog = std::fopen(log, "w");
 }
 
-bool FrameChanged(const SdlHost& host, const Machine& pc) {
-  return host.redraw || pc.surface.revision != host.shownSurface || pc.mouse.revision != host.shownMouse;
-}
-
-void Present(SdlHost& host, const Machine& pc, std::int64_t now) {
-  RenderFrame(pc.surface, pc.mouse, host.frame);
-  PresentFrame(host.window, host.frame);
-  host.shownSurface = pc.surface.revision;
-  host.shownMouse = pc.mouse.revision;
+// Presents what the player would see when it changed, at most once a
+// display frame.
+void PresentChanges(SdlHost& host, const Machine& pc, std::int64_t now) {
+  if (now < host.nextPresent) return;
+  if (host.frame.empty()) RenderFrame(pc.surface, pc.mouse, host.frame);
+  const PixelRect changed = TakeChanges(host.shown, pc.surface, pc.mouse);
+  if (IsEmpty(changed) && !host.redraw) return;
+  RenderFrameArea(pc.surface, pc.mouse, changed, host.frame);
+  PresentFrame(host.window, host.frame, changed, host.redraw);
   host.redraw = false;
   host.nextPresent = now + host.frameMicros;
+  if (host.presentLog) {
+    std::fprintf(host.presentLog, "%d %d %d %d\n", changed.x, changed.y, changed.w, changed.h);
+    std::fflush(host.presentLog);
+  }
+}
+
+bool PresentWaiting(const SdlHost& host, const Machine& pc) {
+  return host.windowOpen && (host.redraw || MayHaveChanged(host.shown, pc.surface, pc.mouse));
+}
+
+// What the player sees at 4:3 through the window's sharp scaler: at the
+// size of the window's 4:3 view, at least 640 x 480.
+bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& path) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(host.window.window, &width, &height);
+  ViewRect view = FitView(width, height);
+  if (view.w < LogicalWidth) view = {0, 0, LogicalWidth, LogicalHeight};
+  Frame frame;
+  RenderFrame(pc.surface, pc.mouse, frame);
+  Frame picture(static_cast<std::size_t>(view.w) * view.h);
+  Scale(SharpScaler(view.w, view.h), frame, {0, 0, view.w, view.h}, picture.data(), view.w);
+  return WritePng(path, picture.data(), view.w, view.h);
 }
 
 void SaveScreenshot(SdlHost& host, const Machine& pc) {
   const std::filesystem::path path = NextScreenshotPath(".");
-  RenderFrame(pc.surface, pc.mouse, host.frame);
-  host.redraw = true;
-  if (path.empty() || !WritePng(path.string(), host.frame.data(), ScreenWidth, ScreenHeight))
+  if (path.empty() || !WriteScreenshot(host, pc, path.string())) {
     std::fprintf(stderr, "Kelvarin could not save a screenshot\n");
+    return;
+  }
+  SDL_SetWindowTitle(host.window.window, ("Saved " + path.filename().string()).c_str());
+  host.titleUntil = Micros(host.real) + SavedTitleMicros;
+}
+
+void RestoreTitle(SdlHost& host, std::int64_t now) {
+  if (host.titleUntil == 0 || now < host.titleUntil) return;
+  SDL_SetWindowTitle(host.window.window, "Kelvarin");
+  host.titleUntil = 0;
 }
 
 void Deliver(SdlHost& host, Machine& pc, const HostInput& input) { DeliverInput(host.clock, pc, input); }
@@ -235,28 +275,32 @@ void EndSlice(SdlHost& host, Machine& pc) {
   else
     ServiceConsole(host, pc);
   const std::int64_t now = Micros(host.real);
-  if (host.windowOpen && FrameChanged(host, pc) && now >= host.nextPresent) Present(host, pc, now);
+  if (host.windowOpen) {
+    PresentChanges(host, pc, now);
+    RestoreTitle(host, now);
+  }
+  StartOpeningSpeaker(host.speaker, host.real);
   if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
-  const bool presentDue = host.windowOpen && FrameChanged(host, pc);
-  Sleep(host, presentDue ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
+  Sleep(host, PresentWaiting(host, pc) ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
   GrantRealTime(host);
 }
 
 }  // namespace
 
-SdlDevice::SdlDevice(bool fullscreen) : host_(std::make_unique<SdlHost>()) {
+SdlDevice::SdlDevice(bool fullscreen, WindowScale scale) : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
   host.fullscreen = fullscreen;
+  host.scale = scale;
   host.terminal = HasTerminal();
   host.clock.dayStart = LocalTimeOfDay();
   const std::tm local = LocalNow();
   host.today = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
-  OpenSpeaker(host.speaker, host.real);
 }
 
 SdlDevice::~SdlDevice() {
-  if (host_->windowOpen) CloseGameWindow(host_->window);
   CloseSpeaker(host_->speaker);
+  if (host_->presentLog) std::fclose(host_->presentLog);
+  if (host_->windowOpen) CloseGameWindow(host_->window);
   LeaveRawMode(host_->terminalInput);
   SDL_Quit();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "devices/common/scaler.h"
 #include "platform/device.h"
 
 namespace kelvarin {
@@ -14,8 +15,9 @@ struct SdlHost;
 
 class SdlDevice : public Device {
  public:
-  // fullscreen: the window opens in desktop fullscreen (Alt+Enter toggles).
-  explicit SdlDevice(bool fullscreen);
+  // fullscreen: the window opens in desktop fullscreen (Alt+Enter toggles);
+  // scale: how the screen fills the window.
+  explicit SdlDevice(bool fullscreen, WindowScale scale = WindowScale::Sharp);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;

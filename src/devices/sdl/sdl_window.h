@@ -1,6 +1,11 @@
-// The window that shows the monitor: the 640 x 350 frame scaled up sharp to
-// 4:3. An integer nearest-neighbour step into a texture at least as large as
-// the view, then one linear step to the view's exact size.
+// The window that shows the monitor: the 640 x 350 frame scaled up to the
+// view of the scaling mode, black around it. Two ways to the screen, the
+// cheaper one for the machine: where drawing is done in software, the
+// processor scales into the window's own pixels and only the changed
+// rectangle is sent to the display; where a graphics card draws, the frame
+// goes up as a texture and the card scales it (for the sharp mode, an
+// integer nearest-neighbour step into a texture at least as large as the
+// view, then one linear step to the view's exact size).
 #pragma once
 
 #include <SDL.h>
@@ -9,12 +14,21 @@
 #include <string>
 
 #include "devices/common/frame.h"
+#include "devices/common/scaler.h"
 #include "devices/sdl/window_geometry.h"
 
 namespace kelvarin {
 
+enum class PresentPath { WindowSurface, Texture };
+
 struct GameWindow {
   SDL_Window* window = nullptr;
+  WindowScale scale = WindowScale::Sharp;
+  PresentPath path = PresentPath::WindowSurface;
+  // The window surface's way: the scaler for the view's size.
+  Scaler scaler;
+  std::vector<std::uint32_t> converted;  // scaled pixels on their way into another pixel format
+  // The texture's way.
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* screen = nullptr;    // the frame, 640 x 350
   SDL_Texture* upscaled = nullptr;  // the frame times whole numbers
@@ -24,11 +38,17 @@ struct GameWindow {
   int maxTextureH = 0;
 };
 
+// The way this machine draws: the texture where a graphics card renders,
+// the window surface where drawing is done in software.
+PresentPath CheaperPresentPath();
+
 // Opens the window titled "Kelvarin"; false with error set when it cannot.
-bool OpenGameWindow(GameWindow& w, bool fullscreen, std::string& error);
+bool OpenGameWindow(GameWindow& w, bool fullscreen, WindowScale scale, PresentPath path, std::string& error);
 void CloseGameWindow(GameWindow& w);
 
-void PresentFrame(GameWindow& w, const Frame& frame);
+// Shows the frame. changed: the frame pixels that differ from the last frame
+// presented; whole: the window needs all of it (new, resized or uncovered).
+void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, bool whole);
 void ToggleFullscreen(GameWindow& w);
 
 // Where the screen sits, in window coordinates (the pointer's).

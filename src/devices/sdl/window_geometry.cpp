@@ -21,7 +21,18 @@ ViewRect FitView(int w, int h) {
   return view;
 }
 
-int UpscaleFactor(int output, int size) { return std::max(1, (output + size - 1) / size); }
+int IntegerFactor(int w, int h) { return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight)); }
+
+ViewRect ScaledView(WindowScale scale, int w, int h) {
+  if (scale == WindowScale::Sharp) return FitView(w, h);
+  const int factor = IntegerFactor(w, h);
+  ViewRect view;
+  view.w = factor * ScreenWidth;
+  view.h = factor * ScreenHeight;
+  view.x = (w - view.w) / 2;
+  view.y = (h - view.h) / 2;
+  return view;
+}
 
 namespace {
 

@@ -2,6 +2,8 @@
 // black bars, and the mapping of pointer positions between window and screen.
 #pragma once
 
+#include "devices/common/scaler.h"
+
 namespace kelvarin {
 
 // The screen's shape on a 4:3 monitor: 640 x 480 logical pixels.
@@ -28,8 +30,12 @@ struct WindowSize {
 // The largest 4:3 rectangle centred in an output of w x h.
 ViewRect FitView(int w, int h);
 
-// The integer factor that scales size screen pixels to at least output.
-int UpscaleFactor(int output, int size);
+// Where the screen sits in an output of w x h under a scaling mode: the
+// 4:3 rectangle of FitView, or the screen times the largest whole number
+// that fits (at least 1), centred.
+ViewRect ScaledView(WindowScale scale, int w, int h);
+// The whole number of the integer mode in an output of w x h.
+int IntegerFactor(int w, int h);
 
 // The screen pixel under window position (x, y); outside the view it lies
 // off the screen (the mouse driver holds it inside its limits).

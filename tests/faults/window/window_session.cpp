@@ -1,5 +1,6 @@
 #include "window_session.h"
 
+#include "window/shot_pixels.h"
 #include "window/x_display.h"
 
 #include <fcntl.h>
@@ -53,7 +54,7 @@ std::optional<Picture> DecodePng(const std::string& png) {
     ended = type == "IEND";
     at += 12 + length;
   }
-  if (!ended || picture.width != ScreenWidth || picture.height != ScreenHeight) return {};
+  if (!ended || picture.width < ScreenWidth || picture.height < ScreenHeight) return {};
   const std::size_t stride = 1 + 3 * static_cast<std::size_t>(picture.width);
   std::vector<unsigned char> raw(stride * static_cast<std::size_t>(picture.height));
   uLongf size = raw.size();
@@ -65,7 +66,10 @@ std::optional<Picture> DecodePng(const std::string& png) {
       const unsigned char* p = &raw[static_cast<std::size_t>(y) * stride + 1 + 3 * x];
       picture.pixels.push_back(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
     }
-  return picture;
+  // The shot is the window's 4:3 picture; the probes read the screen.
+  Picture screen{ScreenWidth, ScreenHeight, ScreenPixelsOfShot(picture.pixels, picture.width, picture.height)};
+  if (screen.pixels.empty()) return {};
+  return screen;
 }
 
 bool Shows(const Picture& picture, const Look& look) {
