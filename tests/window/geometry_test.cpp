@@ -29,6 +29,29 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FitViewTest,
                                            FitCase{640, 350, {87, 0, 466, 350}},        // the screen's own size
                                            FitCase{641, 481, {0, 0, 641, 480}}));       // one spare row goes below
 
+struct IntegerCase {
+  int w, h;
+  ViewRect view;
+};
+
+class IntegerViewTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(IntegerViewTest, CentresTheScreenTimesTheLargestWholeNumberThatFits) {
+  const IntegerCase& c = GetParam();
+  const ViewRect v = ScaledView(WindowScale::Integer, c.w, c.h);
+  EXPECT_EQ(v.x, c.view.x);
+  EXPECT_EQ(v.y, c.view.y);
+  EXPECT_EQ(v.w, c.view.w);
+  EXPECT_EQ(v.h, c.view.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, IntegerViewTest,
+                         ::testing::Values(IntegerCase{1280, 960, {0, 130, 1280, 700}},     // width decides
+                                           IntegerCase{1920, 1080, {0, 15, 1920, 1050}},    // three times
+                                           IntegerCase{2000, 700, {360, 0, 1280, 700}},    // height decides
+                                           IntegerCase{640, 350, {0, 0, 640, 350}},         // its own size
+                                           IntegerCase{500, 300, {-70, -25, 640, 350}}));  // never below 1
+
 struct FactorCase {
   int output, size, factor;
 };

@@ -30,10 +30,6 @@ namespace kelvarin {
 constexpr double BellFrequency = 800;
 constexpr double BellSeconds = 0.15;
 
-// A slice of virtual time never grants more than this, so a stopped or
-// suspended process never makes the game jump ahead.
-constexpr std::int64_t LongestSliceMicros = 100000;
-
 // A saved screenshot's name stays in the window's title this long.
 constexpr std::int64_t SavedTitleMicros = 2000000;
 
@@ -251,19 +247,6 @@ void Sleep(SdlHost& host, std::int64_t moment) {
 // The real moment at which virtual now came due.
 std::int64_t RealMomentOfNow(const SdlHost& host) { return host.realBase + host.clock.now; }
 
-// Grants the real time that has passed since the last grant, in whole
-// milliseconds, at most LongestSliceMicros.
-void GrantRealTime(SdlHost& host) {
-  VirtualClock& clock = host.clock;
-  const std::int64_t reached = (Micros(host.real) - host.realBase) / 1000 * 1000;
-  if (reached - clock.granted > LongestSliceMicros) {
-    host.realBase += reached - clock.granted - LongestSliceMicros;
-    clock.granted += LongestSliceMicros;
-  } else if (reached > clock.granted) {
-    clock.granted = reached;
-  }
-}
-
 // The end of a slice: the game has used its grant. The input that came
 // meanwhile is delivered at this moment, the picture is presented when it
 // changed, and the host sleeps until the next display frame or the next
@@ -282,7 +265,7 @@ void EndSlice(SdlHost& host, Machine& pc) {
   StartOpeningSpeaker(host.speaker, host.real);
   if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
   Sleep(host, PresentWaiting(host, pc) ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
-  GrantRealTime(host);
+  GrantRealTime(host.clock, host.realBase, Micros(host.real));
 }
 
 }  // namespace
@@ -304,6 +287,8 @@ SdlDevice::~SdlDevice() {
   LeaveRawMode(host_->terminalInput);
   SDL_Quit();
 }
+
+VirtualClock& SdlDevice::Clock() { return host_->clock; }
 
 void SdlDevice::Attach(Machine& pc) {
   host_->clock.outOfTime = [this](Machine& game) { EndSlice(*host_, game); };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "devices/common/scaler.h"
+#include "devices/common/virtual_clock.h"
 #include "platform/device.h"
 
 namespace kelvarin {
@@ -21,6 +22,9 @@ class SdlDevice : public Device {
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
+
+  // The virtual clock; a recorder hooks its inputDelivered.
+  VirtualClock& Clock();
 
   void Attach(Machine& pc) override;
   std::int64_t Now() override;
