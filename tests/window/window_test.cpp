@@ -163,12 +163,13 @@ TEST_F(GameWindowTest, F12SavesWhatThePlayerSeesUnderTheNextFreeNumber) {
 }
 
 // The presents the game logged (KELVARIN_PRESENT_LOG): the screen rectangle
-// each sent to the display.
+// each sent to the display, after the wall clock and the virtual time.
 std::vector<std::array<int, 4>> Presents(const std::filesystem::path& log) {
   std::vector<std::array<int, 4>> presents;
   std::istringstream lines(ReadWhole(log));
+  long long wall = 0, now = 0;
   std::array<int, 4> r{};
-  while (lines >> r[0] >> r[1] >> r[2] >> r[3]) presents.push_back(r);
+  while (lines >> wall >> now >> r[0] >> r[1] >> r[2] >> r[3]) presents.push_back(r);
   return presents;
 }
 

@@ -53,7 +53,7 @@ struct SdlHost {
   std::int64_t nextPresent = 0;
   std::int64_t frameMicros = 16666;
   std::int64_t titleUntil = 0;  // real micros: the title names a saved screenshot until then
-  std::FILE* presentLog = nullptr;  // KELVARIN_PRESENT_LOG: a line for every present
+  std::FILE* presentLog = nullptr;  // KELVARIN_PRESENT_LOG names it: a line for every present
 
   SdlSpeaker speaker;
 
@@ -95,6 +95,18 @@ void OpenWindow(SdlHost& host) {
   if (const char* log = std::getenv("KELVARIN_PRESENT_LOG")) host.presentLog = std::fopen(log, "w");
 }
 
+// A line for each present: the wall clock and the virtual time in
+// microseconds, then the changed screen rectangle (x y w h); for measuring
+// the window from outside.
+void LogPresent(SdlHost& host, const PixelRect& changed) {
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  std::fprintf(host.presentLog, "%lld %lld %d %d %d %d\n",
+               static_cast<long long>(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000,
+               static_cast<long long>(host.clock.now), changed.x, changed.y, changed.w, changed.h);
+  std::fflush(host.presentLog);
+}
+
 // Presents what the player would see when it changed, at most once a
 // display frame.
 void PresentChanges(SdlHost& host, const Machine& pc, std::int64_t now) {
@@ -106,10 +118,7 @@ void PresentChanges(SdlHost& host, const Machine& pc, std::int64_t now) {
   PresentFrame(host.window, host.frame, changed, host.redraw);
   host.redraw = false;
   host.nextPresent = now + host.frameMicros;
-  if (host.presentLog) {
-    std::fprintf(host.presentLog, "%d %d %d %d\n", changed.x, changed.y, changed.w, changed.h);
-    std::fflush(host.presentLog);
-  }
+  if (host.presentLog) LogPresent(host, changed);
 }
 
 bool PresentWaiting(const SdlHost& host, const Machine& pc) {
