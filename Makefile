@@ -1,12 +1,15 @@
 # make play: set up, build and start the game in a window.
 # make test: set up, build and run every test.
+# make install PREFIX=...: install the game (default /usr/local).
+# make package: a Debian package in build/package/.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: play test build setup bench test-sanitize fuzz clean
+.PHONY: play test build setup bench test-sanitize fuzz clean install package
 
 setup:
 	@./scripts/setup
@@ -22,6 +25,12 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

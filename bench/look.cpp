@@ -18,7 +18,7 @@ namespace {
 
 // One window for the whole program, as the game has.
 Machine& WindowMachine() {
-  static SdlDevice device(false);
+  static SdlDevice device(WindowStart{});
   static Machine pc(device);
   return pc;
 }

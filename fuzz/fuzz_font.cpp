@@ -1,10 +1,11 @@
-// Any bytes as a font file: GetFont either loads it or reports an error
-// code, and PrintFnt then draws a text in it, in every direction and with
-// the escapes, without reading outside the store or drawing off the page.
+// Any bytes as a font file: GetFontFromBytes, which GetFont hands the
+// file's bytes to, either loads it or reports an error code, and PrintFnt
+// then draws a text in it, in every direction and with the escapes, without
+// reading outside the store or drawing off the page.
 #include <cstdint>
+#include <span>
 #include <string>
 
-#include "fuzz_scratch.h"
 #include "platform/program_end.h"
 #include "platform/surface.h"
 #include "text/GETFONT.h"
@@ -12,15 +13,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelvarin;
-  fuzzing::EnterScratchFolder();
-  fuzzing::WriteInput("FUZZED.JFT", data, size);
   static Surface surface;
   FontStore store = EmptyFontStore();
   int font = 0, error = 0;
-  GetFont(store, "fuzzed", font, error);
+  GetFontFromBytes(store, std::span(data, size), font, error);
   int second = 0;
   error = 0;
-  GetFont(store, "FUZZED.JFT", second, error);
+  GetFontFromBytes(store, std::span(data, size), second, error);
   const std::string text = std::string("Kelvarin \x1b|7\x1b| \x1b\\x\x01\xff") + char(127);
   const int style = size > 2 ? data[2] : 0;
   for (int direction = 0; direction < 4; ++direction) {

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "game/game.h"
 #include "scores/score_file.h"
 #include "scores/top_ten.h"
-#include "shell/game.h"
 #include "support/fake_device.h"
 
 namespace {

@@ -2,14 +2,19 @@
 // it and turns the game's end into the program's exit code.
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "devices/common/recording.h"
+#include "devices/common/replay_script.h"
 #include "devices/headless/headless_device.h"
 #include "devices/sdl/sdl_device.h"
+#include "game/game.h"
+#include "host/game_folders.h"
+#include "host/settings.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
 #include "shell/harness_state.h"
 #include "shell/startup.h"
 
@@ -18,18 +23,54 @@ namespace {
 using namespace kelvarin;
 
 constexpr std::string_view Usage =
-    "usage: kelvarin [--fullscreen]\n"
-    "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE]\n"
+    "usage: kelvarin [--fullscreen | --windowed] [--scale sharp|integer] [--scores FILE] [--record FILE]\n"
+    "       kelvarin [--fullscreen | --windowed] [--scale sharp|integer] [--scores FILE] --replay FILE\n"
+    "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE] [--scores FILE] [--record FILE]\n"
     "       kelvarin --help\n";
+
+constexpr std::string_view Help =
+    "\n"
+    "options:\n"
+    "  --fullscreen       start in full screen\n"
+    "  --windowed         start in a window, whatever was remembered\n"
+    "  --scale sharp      show the screen at 4:3, sharp (the default)\n"
+    "  --scale integer    every screen pixel the same whole number of pixels, with black borders\n"
+    "  --scores FILE      keep the high scores in FILE\n"
+    "  --record FILE      write the game's input to FILE as a harness script, as it happens\n"
+    "  --replay FILE      play a recording back in the window at its own pace\n"
+    "  --headless         run without a window, driven by harness commands on standard input\n"
+    "  --clock HH:MM:SS   (headless) the time of day the game starts at\n"
+    "  --date MM-DD-YYYY  (headless) the date the game reads\n"
+    "  --script FILE      (headless) read the commands from FILE\n"
+    "  --help             show this\n"
+    "\n"
+    "keys:\n"
+    "  mouse button       pick up the bottom piece; lay it on the cell under the cursor\n"
+    "  P                  pause\n"
+    "  O                  options: sound, about, high scores, boss key\n"
+    "  D                  directions\n"
+    "  Q                  quit (Y or N)\n"
+    "  space bar          once the water flows, let it run at full speed\n"
+    "  F12                save a screenshot (kelvarin-001.png, ...)\n"
+    "  Alt+Enter          window or full screen\n"
+    "\n"
+    "The game's five files are looked for in the current folder, beside the program, then in\n"
+    "../share/kelvarin beside the program's folder. Settings: $XDG_CONFIG_HOME/kelvarin/kelvarin.ini.\n";
 constexpr int UsageExit = 2;
 
 struct Options {
   bool help = false;
   bool fullscreen = false;
+  bool windowed = false;
   bool headless = false;
   bool headlessOptionSeen = false;  // --clock, --date or --script
+  bool scaleSeen = false;
+  Scaling scale = Scaling::Sharp;
   HeadlessOptions harness;
   std::string script;
+  std::string scores;
+  std::string record;  // the file the game's recording goes to
+  std::string replay;  // the recording the window plays back
 };
 
 // Reads the command line into options; the problem when it is not one.
@@ -40,8 +81,23 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       options.help = true;
     } else if (option == "--fullscreen") {
       options.fullscreen = true;
+    } else if (option == "--windowed") {
+      options.windowed = true;
+    } else if (option == "--scale" || option == "--scores") {
+      if (i + 1 == argc) return std::string(option) + " needs a value";
+      const std::string value = argv[++i];
+      if (option == "--scores") {
+        if (value.empty()) return "--scores needs a file name";
+        options.scores = value;
+      } else if (!ParseScaling(value, options.scale)) {
+        return "bad value for --scale: " + value + " (sharp or integer)";
+      }
+      options.scaleSeen = options.scaleSeen || option == "--scale";
     } else if (option == "--headless") {
       options.headless = true;
+    } else if (option == "--record" || option == "--replay") {
+      if (i + 1 == argc) return std::string(option) + " needs a value";
+      (option == "--record" ? options.record : options.replay) = argv[++i];
     } else if (option == "--clock" || option == "--date" || option == "--script") {
       if (i + 1 == argc) return std::string(option) + " needs a value";
       const std::string_view value = argv[++i];
@@ -56,7 +112,12 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     }
   }
   if (options.headlessOptionSeen && !options.headless) return "--clock, --date and --script need --headless";
-  if (options.fullscreen && options.headless) return "--fullscreen and --headless exclude each other";
+  if (options.headless && (options.fullscreen || options.windowed || options.scaleSeen))
+    return "--fullscreen, --windowed and --scale need a window, not --headless";
+  if (options.fullscreen && options.windowed) return "--fullscreen and --windowed exclude each other";
+  if (!options.replay.empty() && options.headless)
+    return "--replay plays in a window; headless, --script plays a recording";
+  if (!options.replay.empty() && !options.record.empty()) return "--replay and --record exclude each other";
   return "";
 }
 
@@ -70,13 +131,25 @@ int Ended(const ProgramEnd& end) {
   return end.code;
 }
 
-int Play(Device& host, HeadlessDevice* harness) {
+// The folders of the game's files, told on standard error when none holds
+// them; then the game shows its missing-files message as it always did.
+GameFolders FindFolders(const Options& options) {
+  GameFolders folders = FindGameFolders(PlacesOfThisProcess(options.scores));
+  if (!folders.found) std::cerr << NotFoundLine(folders) << "\n";
+  if (!folders.dataFolder.empty() && !MakeFolders(folders.dataFolder))
+    std::cerr << "kelvarin: cannot make " << folders.dataFolder << " for the high scores\n";
+  return folders;
+}
+
+int Play(Device& host, HeadlessDevice* harness, Recorder* recorder, const Disk& disk) {
   Machine pc(host);
+  pc.disk = disk;
   Game game(pc);
   if (harness) harness->SetStateReporter([&game] { return DescribeState(game.state); });
   try {
     StartUp(game);
   } catch (const ProgramEnd& end) {
+    if (recorder) recorder->End(host.Now(), EndNotes(pc.surface, end.code, DescribeState(game.state)));
     if (harness) harness->ReportEnd(end.code);
     return Ended(end);
   }
@@ -89,13 +162,47 @@ int RunHeadless(const Options& options) {
     if (!script) return UsageError("cannot read the script " + options.script);
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
-  return Play(harness, &harness);
+  Recorder recorder;
+  std::string problem;
+  if (!options.record.empty()) {
+    const RecordingStart start{"headless", options.harness.clockStart, options.harness.date};
+    if (!recorder.Open(options.record, start, problem)) return UsageError(problem);
+    harness.SetRecorder(recorder);
+  }
+  return Play(harness, &harness, recorder.IsOpen() ? &recorder : nullptr, FindFolders(options).disk);
 }
 
-int RunWindow(bool fullscreen) {
+// The window as the settings remember it, the command line having the
+// last word; at the end, the settings are kept as the window stood.
+int RunWindow(const Options& options) {
+  ReplayScript replay;
+  std::string problem;
+  if (!options.replay.empty()) {
+    std::ifstream file(options.replay, std::ios::binary);
+    if (!file) return UsageError("cannot read the recording " + options.replay);
+    if (!ReadReplayScript(file, replay, problem)) return UsageError(options.replay + ", " + problem);
+  }
+  const std::string settingsPath = SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+  Settings settings = LoadSettings(settingsPath);
+  if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
+  if (options.scaleSeen) settings.scale = options.scale;
+  const Disk disk = FindFolders(options).disk;
+  Recorder recorder;
   try {
-    SdlDevice window(fullscreen);
-    return Play(window, nullptr);
+    SdlDevice window(settings.window, settings.scale);
+    if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty()) window.LogPresents(log);
+    if (!options.replay.empty()) window.Replay(replay);
+    if (!options.record.empty()) {
+      if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()}, problem))
+        return UsageError(problem);
+      window.Record(recorder);
+    }
+    const int code = Play(window, nullptr, recorder.IsOpen() ? &recorder : nullptr, disk);
+    if (const std::optional<WindowStart> standing = window.WindowNow()) {
+      settings.window = *standing;
+      SaveSettings(settingsPath, settings);
+    }
+    return code;
   } catch (const ProgramEnd& end) {
     return Ended(end);
   }
@@ -107,8 +214,8 @@ int main(int argc, char** argv) {
   Options options;
   if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) return UsageError(problem);
   if (options.help) {
-    std::cout << Usage;
+    std::cout << Usage << Help;
     return 0;
   }
-  return options.headless ? RunHeadless(options) : RunWindow(options.fullscreen);
+  return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -1,7 +1,7 @@
 // The cell probes: what a board cell holds is read back from page 0's pixels.
 #pragma once
 
-#include "shell/sprite_bank.h"
+#include "game/sprite_bank.h"
 
 namespace kelvarin {
 

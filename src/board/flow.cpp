@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "shell/game.h"
-#include "shell/play_screen.h"
+#include "game/game.h"
+#include "game/play_screen.h"
 
 namespace kelvarin {
 

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "board/cells.h"
+#include "game/game.h"
+#include "game/play_screen.h"
 #include "scores/top_ten.h"
-#include "shell/game.h"
-#include "shell/pause_quit_exit.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 
@@ -237,7 +236,7 @@ void ShowGameOverFrames(Game& game) {
 }
 
 // The end of a lost game: its picture, the top ten, and the question whether
-// to play again.
+// to play again; no ends the program.
 AfterLevel EndGame(Game& game) {
   ShowGameOverFrames(game);
   TopTenSequence(game);
@@ -248,7 +247,7 @@ AfterLevel EndGame(Game& game) {
   std::string answer = " ";
   WaitAllowedKey(game.pc, "YyNn", answer);
   CopyPage(game.pc.surface, 1, 0);
-  if (answer == "N") ExitGame(game);
+  if (answer == "N") return AfterLevel::Exit;
   // The saved last board stays on the monitor while the new game is drawn.
   ShowPage(game.pc, game.PageOffset[1]);
   return AfterLevel::NewGame;

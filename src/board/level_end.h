@@ -6,11 +6,12 @@ namespace kelvarin {
 
 struct Game;
 
-// What the shell's level loop does next.
-enum class AfterLevel { NextLevel, NewGame };
+// What comes after a level: the next level (or the bonus round), a new game
+// after a lost one, or the end of the program when the player declines to
+// play again. The shell's one loop dispatches it.
+enum class AfterLevel { NextLevel, NewGame, Exit };
 
-// Ends the level; a game the player declines to play again leaves through
-// ExitGame and does not return.
+// Ends the level and tells what comes next.
 AfterLevel EndLevel(Game& game);
 
 }  // namespace kelvarin

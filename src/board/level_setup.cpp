@@ -6,7 +6,7 @@
 #include <span>
 
 #include "board/cells.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace kelvarin {
 

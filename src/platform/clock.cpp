@@ -2,6 +2,7 @@
 // the random generator of the game's BASIC.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -19,35 +20,25 @@ constexpr std::int64_t MicrosPerDay = 24LL * 3600 * MicrosPerSecond;
 constexpr std::int64_t TickRate = 1193182;
 constexpr std::int64_t TickMicros = 65536 * MicrosPerSecond;
 
-void WaitForTicks(Machine& pc, std::uint32_t n) {
-  if (n == 0) return;
-  const std::uint32_t start = TickCount(pc);
-  while (TickCount(pc) - start < n) pc.device.WaitUntil(pc, MomentOfTick(start + n));
+// A number of ticks in microseconds; roundUp is 0 to round down, TickRate - 1
+// to round up.
+std::int64_t TicksInMicros(std::uint32_t ticks, std::int64_t roundUp) {
+  const std::int64_t whole = ticks / TickRate, part = ticks % TickRate;
+  return whole * TickMicros + (part * TickMicros + roundUp) / TickRate;
+}
+
+std::int64_t WithinDay(std::int64_t micros) {
+  micros %= MicrosPerDay;
+  return micros < 0 ? micros + MicrosPerDay : micros;
 }
 
 // The game clock's time of day in hundredths of a second since midnight.
+// The host charges the read its time first; its time of day then runs a
+// fixed distance ahead of its moment.
 std::int64_t HundredthsOfDay(Machine& pc) {
-  const std::int64_t micros = (pc.device.TimeOfDay() + pc.clock.dayOffsetMicros) % MicrosPerDay;
-  return (micros < 0 ? micros + MicrosPerDay : micros) / 10000;
-}
-
-std::string TimeText(int hours, int minutes, int seconds) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
-  return text;
-}
-
-// The number at the start of a two-character field, as BASIC's VAL reads
-// it: leading blanks, a sign, then digits up to the first other character.
-int FieldValue(const std::string& text, std::size_t position) {
-  const std::string field = text.substr(position, 2);
-  std::size_t i = field.find_first_not_of(' ');
-  if (i == std::string::npos) return 0;
-  int sign = 1;
-  if (field[i] == '-' || field[i] == '+') sign = field[i++] == '-' ? -1 : 1;
-  int value = 0;
-  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) value = value * 10 + field[i] - '0';
-  return sign * value;
+  const std::int64_t hostTime = pc.device.TimeOfDay();
+  const std::int64_t now = pc.device.Now();
+  return ClockTimeOfDay(pc.clock, hostTime - now, now) / 10000;
 }
 
 // Two decimal digits of a field, written at position.
@@ -55,6 +46,30 @@ void PutField(std::string& text, std::size_t position, int value) {
   value = (value % 100 + 100) % 100;
   text[position] = static_cast<char>('0' + value / 10);
   text[position + 1] = static_cast<char>('0' + value % 10);
+}
+
+std::string TimeText(int hours, int minutes, int seconds) {
+  std::string text = "00:00:00";
+  PutField(text, 0, hours);
+  PutField(text, 3, minutes);
+  PutField(text, 6, seconds);
+  return text;
+}
+
+// The number at the start of a two-character field, as BASIC's VAL reads
+// it: leading blanks, a sign, then digits up to the first other character.
+int FieldValue(const std::string& text, std::size_t position) {
+  const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  const std::size_t end = std::min(text.size(), position + 2);
+  if (end == position + 2 && digit(position) && digit(position + 1))
+    return (text[position] - '0') * 10 + text[position + 1] - '0';
+  std::size_t i = position;
+  while (i < end && text[i] == ' ') ++i;
+  int sign = 1;
+  if (i < end && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? -1 : 1;
+  int value = 0;
+  for (; i < end && digit(i); ++i) value = value * 10 + text[i] - '0';
+  return sign * value;
 }
 
 bool IsTimeText(const std::string& text) {
@@ -66,19 +81,28 @@ bool IsTimeText(const std::string& text) {
 
 }  // namespace
 
-std::uint32_t TickCount(Machine& pc) {
-  const std::int64_t now = pc.device.Now();
-  return static_cast<std::uint32_t>(now / TickMicros * TickRate + now % TickMicros * TickRate / TickMicros);
+std::uint32_t TickCount(Machine& pc) { return TickAt(pc.device.Now()); }
+
+std::uint32_t TickAt(std::int64_t moment) {
+  return static_cast<std::uint32_t>(moment / TickMicros * TickRate + moment % TickMicros * TickRate / TickMicros);
 }
 
-std::int64_t MomentOfTick(std::uint32_t tick) {
-  const std::int64_t whole = tick / TickRate, part = tick % TickRate;
-  return whole * TickMicros + (part * TickMicros + TickRate - 1) / TickRate;
+std::int64_t MomentOfTick(std::uint32_t tick) { return TicksInMicros(tick, TickRate - 1); }
+
+std::int64_t ClockTimeOfDay(const Clock& clock, std::int64_t hostStart, std::int64_t now) {
+  const ClockStart start = clock.setAt.value_or(ClockStart{WithinDay(hostStart), 0});
+  return WithinDay(start.timeOfDay + TicksInMicros(TickAt(now) - start.tick, 0));
 }
 
-void WaitSeconds(Machine& pc, std::uint16_t n) { WaitForTicks(pc, 18u * n); }
+// A wait for n changes of the counter ends when it reaches the count it had
+// at the start plus n.
+void WaitSeconds(Machine& pc, std::uint16_t n) { WaitUntilTick(pc, TickCount(pc) + 18u * n); }
 
-void WaitTicks(Machine& pc, std::uint16_t n) { WaitForTicks(pc, n); }
+void WaitTicks(Machine& pc, std::uint16_t n) { WaitUntilTick(pc, TickCount(pc) + n); }
+
+void WaitUntilTick(Machine& pc, std::uint32_t tick) {
+  while (static_cast<std::int32_t>(tick - TickCount(pc)) > 0) pc.device.WaitUntil(pc, MomentOfTick(tick));
+}
 
 std::string ClockTimeString(Machine& pc) {
   // Hundredths of 50 and more round up to the next second, even past
@@ -91,8 +115,9 @@ std::string ClockTimeString(Machine& pc) {
 void SetClockTime(Machine& pc, const std::string& time) {
   if (!IsTimeText(time)) return;
   const std::int64_t seconds = FieldValue(time, 0) * 3600 + FieldValue(time, 3) * 60 + FieldValue(time, 6);
-  const std::int64_t offset = (seconds * MicrosPerSecond - pc.device.TimeOfDay()) % MicrosPerDay;
-  pc.clock.dayOffsetMicros = offset < 0 ? offset + MicrosPerDay : offset;
+  // Setting the clock is a call to it like a read, and costs the same.
+  pc.device.TimeOfDay();
+  pc.clock.setAt = ClockStart{WithinDay(seconds * MicrosPerSecond), TickCount(pc)};
 }
 
 void TimeDifference(const std::string& t0, const std::string& t1, std::string& result) {

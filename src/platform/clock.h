@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kelvarin {
@@ -13,19 +14,35 @@ struct Machine;
 // 1193182 / 65536 ticks a second.
 constexpr double TicksPerSecond = 1193182.0 / 65536.0;
 
+// The time of day a PC's clock reads is counted in ticks: a starting time
+// plus the ticks since, so it moves on only at each tick, about 5.5
+// hundredths of a second a step.
+struct ClockStart {
+  std::int64_t timeOfDay = 0;  // microseconds since midnight
+  std::uint32_t tick = 0;      // the tick count at that time
+};
+
 struct Clock {
-  // The game clock runs this far ahead of the host's wall clock; SetClockTime
-  // moves it. The computer's own clock is never set.
-  std::int64_t dayOffsetMicros = 0;
+  // Set by SetClockTime; until then the clock counts from the host's time
+  // of day at tick 0. The host computer's own clock is never set.
+  std::optional<ClockStart> setAt;
   std::uint32_t randomState = 327680;  // 24 bits
 };
 
 std::uint32_t TickCount(Machine& pc);
+// The tick count at a moment (host microseconds).
+std::uint32_t TickAt(std::int64_t moment);
 // The moment (host microseconds) at which the tick counter reaches tick.
 std::int64_t MomentOfTick(std::uint32_t tick);
+// The time of day the game's clock reads at the moment now, in microseconds
+// since midnight, on a host whose time of day at moment 0 was hostStart.
+// Reading it costs nothing; the game's own reads go through the host.
+std::int64_t ClockTimeOfDay(const Clock& clock, std::int64_t hostStart, std::int64_t now);
 
 void WaitSeconds(Machine& pc, std::uint16_t n);
 void WaitTicks(Machine& pc, std::uint16_t n);
+// Waits until the tick counter has reached tick; returns at once when it has.
+void WaitUntilTick(Machine& pc, std::uint32_t tick);
 
 std::string ClockTimeString(Machine& pc);
 void SetClockTime(Machine& pc, const std::string& time);

@@ -62,4 +62,21 @@ bool KeystrokeForName(std::string_view name, Keystroke& key) {
   return false;
 }
 
+bool KeystrokeForWord(std::string_view word, Keystroke& key) {
+  if (word.size() == 1 && word[0] >= 32 && word[0] <= 126) {
+    key = KeystrokeForCharacter(word[0]);
+    return true;
+  }
+  return KeystrokeForName(word, key);
+}
+
+std::string KeystrokeWord(Keystroke key) {
+  for (const NamedKey& named : NamedKeys)
+    if (named.key.character == key.character && named.key.scan == key.scan) return std::string(named.name);
+  const char c = static_cast<char>(key.character);
+  const Keystroke typed = KeystrokeForCharacter(c);
+  const bool typable = key.character != 0 && typed.character == key.character && typed.scan == key.scan;
+  return typable ? std::string(1, c) : "";
+}
+
 }  // namespace kelvarin

@@ -1,10 +1,11 @@
 // The emulated PC as one aggregate: the surface, the input devices, the clock,
-// the speaker and the character screen, over the host's Device.
+// the speaker, the character screen and the disk, over the host's Device.
 #pragma once
 
 #include "platform/character_screen.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/disk.h"
 #include "platform/input.h"
 #include "platform/speaker.h"
 #include "platform/surface.h"
@@ -23,6 +24,7 @@ struct Machine {
   Clock clock;
   Speaker speaker;
   CharacterScreen console;
+  Disk disk;
 };
 
 }  // namespace kelvarin

@@ -2,9 +2,15 @@
 // plane, straight onto the direct page at any pixel position.
 #include "platform/pcx.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -12,7 +18,7 @@ namespace kelvarin {
 
 namespace {
 
-constexpr std::size_t BlockSize = 128;  // the file is read in blocks of this size
+constexpr std::size_t HeaderSize = 128;
 constexpr int Manufacturer = 10;
 constexpr int PlaneCount = 4;
 
@@ -21,23 +27,13 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The file's bytes one at a time, read a block at a time; a read error
-// counts as the end of the file.
-struct BlockReader {
-  std::FILE* file;
-  unsigned char block[BlockSize];
-  std::size_t length = 0;
-  std::size_t next = 0;
-};
-
-bool NextByte(BlockReader& reader, int& byte) {
-  if (reader.next == reader.length) {
-    reader.length = std::fread(reader.block, 1, BlockSize, reader.file);
-    reader.next = 0;
-    if (reader.length == 0) return false;
-  }
-  byte = reader.block[reader.next++];
-  return true;
+// The whole file; a read error counts as the end of the file.
+std::vector<std::uint8_t> ReadAll(std::FILE* file) {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+    bytes.insert(bytes.end(), block, block + n);
+  return bytes;
 }
 
 // Where the next decoded byte goes: row, column, and the planes it is
@@ -51,15 +47,40 @@ struct WritePosition {
   int byteInPlane = 0;
 };
 
-// Puts the byte's 8 pixels (bit 7 leftmost) into the masked planes.
+constexpr std::uint64_t OneInEachByte = 0x0101010101010101;
+
+// Each byte value spread over eight pixels as they lie in memory: pixel i
+// (bit 7 - i of the byte) is 1 when its bit is set, else 0.
+constexpr std::array<std::uint64_t, 256> SpreadBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (int i = 0; i < 8; ++i) {
+      const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+      if ((byte >> (7 - i)) & 1) table[byte] |= std::uint64_t{1} << shift;
+    }
+  return table;
+}();
+
+// Puts the byte's 8 pixels (bit 7 leftmost) into the masked planes: all
+// eight at once when they lie on the page, else the ones that do.
 void PlaceByte(Page& page, const WritePosition& at, int byte) {
   if (at.row < 0 || at.row >= ScreenHeight) return;
+  std::uint8_t* const row = page.data() + at.row * ScreenWidth;
+  if (at.column >= 0 && at.column <= ScreenWidth - 8) {
+    const std::uint64_t planes = OneInEachByte * static_cast<std::uint64_t>(at.planeMask);
+    const std::uint64_t bits = SpreadBits[byte] * static_cast<std::uint64_t>(at.planeMask);
+    std::uint64_t pixels;
+    std::memcpy(&pixels, row + at.column, sizeof pixels);
+    pixels = (pixels & ~planes) | bits;
+    std::memcpy(row + at.column, &pixels, sizeof pixels);
+    return;
+  }
   for (int i = 0; i < 8; ++i) {
     const int x = at.column + i;
     if (x < 0 || x >= ScreenWidth) continue;
-    std::uint8_t& pixel = page[at.row * ScreenWidth + x];
-    const int bits = ((byte >> (7 - i)) & 1) != 0 ? at.planeMask : 0;
-    pixel = static_cast<std::uint8_t>((pixel & ~at.planeMask) | bits);
+    std::uint8_t& pixel = row[x];
+    const int bit = ((byte >> (7 - i)) & 1) != 0 ? at.planeMask : 0;
+    pixel = static_cast<std::uint8_t>((pixel & ~at.planeMask) | bit);
   }
 }
 
@@ -83,34 +104,30 @@ void AdvanceByte(WritePosition& at, int planes, int bytesPerLine) {
 
 }  // namespace
 
-void LoadPcx(Surface& surface, const std::string& name, int x, int y, int& error) {
-  const File file(std::fopen(name.c_str(), "rb"));
-  if (!file) {
-    error = errno;
-    return;
-  }
-  unsigned char header[BlockSize] = {};
-  if (std::fread(header, 1, BlockSize, file.get()) == 0) return;
-  if (header[0] != Manufacturer) {
+void DecodePcx(Surface& surface, std::span<const std::uint8_t> bytes, int x, int y, int& error) {
+  if (bytes.empty()) return;
+  if (bytes[0] != Manufacturer) {
     error = -2;
     return;
   }
   error = 0;
+  std::uint8_t header[HeaderSize] = {};
+  std::copy_n(bytes.begin(), std::min(bytes.size(), HeaderSize), header);
   const int planes = header[65];
   const int bytesPerLine = header[66] | header[67] << 8;
 
   Page& page = DirectPage(surface);
-  BlockReader reader{file.get(), {}};
   WritePosition at;
   at.x = x;
   at.column = x;
   at.row = y;
-  int byte = 0;
-  while (NextByte(reader, byte)) {
+  for (std::size_t next = HeaderSize; next < bytes.size();) {
+    int byte = bytes[next++];
     int count = 1;
     if ((byte & 0xC0) == 0xC0) {
       count = byte & 0x3F;
-      if (!NextByte(reader, byte)) break;
+      if (next == bytes.size()) break;
+      byte = bytes[next++];
     }
     for (; count > 0; --count) {
       PlaceByte(page, at, byte);
@@ -118,6 +135,15 @@ void LoadPcx(Surface& surface, const std::string& name, int x, int y, int& error
     }
   }
   ++surface.revision;
+}
+
+void LoadPcx(Surface& surface, const std::string& name, int x, int y, int& error) {
+  const File file(std::fopen(name.c_str(), "rb"));
+  if (!file) {
+    error = errno;
+    return;
+  }
+  DecodePcx(surface, ReadAll(file.get()), x, y, error);
 }
 
 int FileExists(const std::string& name) {

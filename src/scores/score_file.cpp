@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/play_screen.h"
 #include "platform/files.h"
 #include "platform/strings.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 
@@ -39,13 +39,15 @@ std::string RecordLine(const std::string& name, const std::string& score,
 
 enum class LineRead { Line, TooLong, End };
 
-// One line of the file without its LF, read a byte at a time so that no
-// more than MaxLineBytes of it is ever held.
-LineRead ReadLine(std::FILE* file, std::string& line) {
+// One line of the file without its LF, taken a byte at a time from
+// nextByte (EOF at the end) so that no more than MaxLineBytes of it is ever
+// held.
+template <typename NextByte>
+LineRead ReadLine(NextByte&& nextByte, std::string& line) {
   line.clear();
   bool tooLong = false;
   int c;
-  while ((c = std::getc(file)) != EOF && c != '\n') {
+  while ((c = nextByte()) != EOF && c != '\n') {
     if (line.size() < MaxLineBytes)
       line.push_back(static_cast<char>(c));
     else
@@ -74,6 +76,26 @@ ScoreRecord ParseRecord(std::string line) {
   return record;
 }
 
+TopTen DefaultTable() {
+  TopTen table;
+  table.fill(DefaultRecord);
+  return table;
+}
+
+// The first ten lines of a file as records: a line that is no record, and a
+// line that is missing, give the default record.
+template <typename NextByte>
+TopTen ReadRecords(NextByte&& nextByte) {
+  TopTen table = DefaultTable();
+  std::string line;
+  for (ScoreRecord& record : table) {
+    const LineRead read = ReadLine(nextByte, line);
+    if (read == LineRead::End) break;
+    if (read == LineRead::Line) record = ParseRecord(line);
+  }
+  return table;
+}
+
 }  // namespace
 
 double ScoreValue(const std::string& text) {
@@ -87,37 +109,41 @@ double ScoreValue(const std::string& text) {
   return value;
 }
 
-void EnsureScoreFile() {
-  if (NameExists(ScoreFile)) return;
+void EnsureScoreFile(const Disk& disk) {
+  const std::string path = PathOnDisk(disk, ScoreFile);
+  if (NameExists(path)) return;
   std::string bytes;
   for (int k = 0; k < 10; ++k)
     bytes += RecordLine(DefaultRecord.name, DefaultRecord.score, DefaultRecord.level,
                         DefaultRecord.date);
-  ReplaceFile(ScoreFile, bytes);
+  ReplaceFile(path, bytes);
 }
 
-double ReadTenthScore() { return ReadScoreFile()[9].value; }
+double ReadTenthScore(const Disk& disk) { return ReadScoreFile(disk)[9].value; }
 
-TopTen ReadScoreFile() {
-  TopTen table;
-  table.fill(DefaultRecord);
-  std::FILE* file = std::fopen(ScoreFile, "rb");
-  if (!file) return table;
-  std::string line;
-  for (ScoreRecord& record : table) {
-    const LineRead read = ReadLine(file, line);
-    if (read == LineRead::End) break;
-    if (read == LineRead::Line) record = ParseRecord(line);
-  }
+TopTen ReadScoreFile(const Disk& disk) {
+  std::FILE* file = std::fopen(PathOnDisk(disk, ScoreFile).c_str(), "rb");
+  if (!file) return DefaultTable();
+  const TopTen table = ReadRecords([file] { return std::getc(file); });
   std::fclose(file);
   return table;
 }
 
-void WriteScoreFile(const TopTen& table) {
+TopTen ReadScoreBytes(std::string_view bytes) {
+  std::size_t next = 0;
+  return ReadRecords(
+      [&] { return next < bytes.size() ? static_cast<unsigned char>(bytes[next++]) : EOF; });
+}
+
+std::string ScoreFileBytes(const TopTen& table) {
   std::string bytes;
   for (const ScoreRecord& record : table)
     bytes += RecordLine(record.name, NumberText(record.value), record.level, record.date);
-  ReplaceFile(ScoreFile, bytes);
+  return bytes;
+}
+
+void WriteScoreFile(const TopTen& table, const Disk& disk) {
+  ReplaceFile(PathOnDisk(disk, ScoreFile), ScoreFileBytes(table));
 }
 
 }  // namespace kelvarin

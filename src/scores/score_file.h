@@ -4,6 +4,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "platform/disk.h"
 
 namespace kelvarin {
 
@@ -24,9 +27,15 @@ const std::string& ScoreKey();
 // when there is none.
 double ScoreValue(const std::string& text);
 
-void EnsureScoreFile();
-double ReadTenthScore();
-TopTen ReadScoreFile();
-void WriteScoreFile(const TopTen& table);
+// The score file is the one of that name on disk (the current folder unless
+// given).
+void EnsureScoreFile(const Disk& disk = {});
+double ReadTenthScore(const Disk& disk = {});
+TopTen ReadScoreFile(const Disk& disk = {});
+void WriteScoreFile(const TopTen& table, const Disk& disk = {});
+// The same for the file's bytes in memory: ReadScoreFile reads its records
+// as ReadScoreBytes does, and WriteScoreFile writes ScoreFileBytes.
+TopTen ReadScoreBytes(std::string_view bytes);
+std::string ScoreFileBytes(const TopTen& table);
 
 }  // namespace kelvarin

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/game.h"
+#include "game/input_waits.h"
+#include "game/play_screen.h"
 #include "platform/strings.h"
 #include "scores/score_file.h"
-#include "shell/game.h"
-#include "shell/level_loop.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 
@@ -72,7 +72,7 @@ void AnnounceTopTenScore(Game& game) {
 }  // namespace
 
 bool QualifiesForTopTen(Game& game) {
-  const double tenth = ReadTenthScore();
+  const double tenth = ReadTenthScore(game.pc.disk);
   return game.state.score != 0 && game.state.score >= tenth;
 }
 
@@ -117,27 +117,31 @@ std::string EnterInitials(Game& game) {
   return name.empty() ? "???" : name;
 }
 
-void InsertScore(Game& game, const std::string& name) {
-  const TopTen table = ReadScoreFile();
-  // The finished game goes in front of the table before the sort keeps equal
+TopTen WithNewEntry(const TopTen& table, const ScoreRecord& entry) {
+  // The new entry goes in front of the table before the sort keeps equal
   // scores in their order, so it stands ahead of every older entry of the
   // same score: a score that qualified by equalling the tenth is always
   // among the ten written, and the former tenth leaves.
   std::vector<ScoreRecord> rows;
-  rows.push_back({name, NumberText(game.state.score), NumberText(game.state.level),
-                  DateString(game.pc), game.state.score});
+  rows.push_back(entry);
   rows.insert(rows.end(), table.begin(), table.end());
   std::stable_sort(rows.begin(), rows.end(),
                    [](const ScoreRecord& a, const ScoreRecord& b) { return a.value > b.value; });
   TopTen written;
   std::copy_n(rows.begin(), written.size(), written.begin());
-  WriteScoreFile(written);
+  return written;
+}
+
+void InsertScore(Game& game, const std::string& name) {
+  const ScoreRecord entry = {name, NumberText(game.state.score), NumberText(game.state.level),
+                             DateString(game.pc), game.state.score};
+  WriteScoreFile(WithNewEntry(ReadScoreFile(game.pc.disk), entry), game.pc.disk);
 }
 
 void ShowScoreboard(Game& game, int fromOptionsMenu) {
   Surface& screen = game.pc.surface;
   if (fromOptionsMenu == 0) CopyPage(screen, 0, 1);
-  const TopTen table = ReadScoreFile();
+  const TopTen table = ReadScoreFile(game.pc.disk);
   FillBox(screen, game.ColX[1], game.RowY[1], game.ColX[15] - 1, game.RowY[12] - 1, 1);
   DrawShadowedText(game, "Kelvarin Scoreboard", 150, 40, Colour(14), game.TextFont, 2, 2, 1);
   for (const ScoreboardColumn& column : ScoreboardColumns)

@@ -80,9 +80,9 @@ void ExitScreen(Machine& pc, const SurfaceImage& ExitImageB, const SurfaceImage&
 
   FontStore store = EmptyFontStore();
   int titleFont = 0, textFont = 0, thirdFont = 0, error = 0;
-  GetFont(store, "KELVARIN", titleFont, error);
-  GetFont(store, "KELVARI1", textFont, error);
-  GetFont(store, "KELVARI2", thirdFont, error);
+  GetFont(store, "KELVARIN", titleFont, error, pc.disk);
+  GetFont(store, "KELVARI1", textFont, error, pc.disk);
+  GetFont(store, "KELVARI2", thirdFont, error, pc.disk);
   SelectRomFont14(surface);
 
   // Both pages black; the monitor shows page 1 while page 0 is drawn.

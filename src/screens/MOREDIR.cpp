@@ -64,7 +64,7 @@ void MOREDIR(Machine& pc, int soundOff, const std::array<int, 18>& ColX,
   const char* const names[3] = {"KELVARIN", "KELVARI1", "KELVARI2"};
   for (int i = 0; i < 3; ++i) {
     int error = 0;
-    GetFont(store, names[i], fonts[i], error);
+    GetFont(store, names[i], fonts[i], error, pc.disk);
   }
   const int textFont = fonts[1];
 

@@ -1,11 +1,11 @@
 #include "screens/directions.h"
 
+#include "game/game.h"
+#include "game/input_waits.h"
+#include "game/play_screen.h"
 #include "platform/input.h"
 #include "platform/surface.h"
 #include "screens/MOREDIR.h"
-#include "shell/game.h"
-#include "shell/level_loop.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "game/game.h"
+#include "game/input_waits.h"
+#include "game/play_screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/speaker.h"
 #include "platform/surface.h"
 #include "scores/top_ten.h"
 #include "screens/maker_text.h"
-#include "shell/game.h"
-#include "shell/level_loop.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 

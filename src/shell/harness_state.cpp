@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace kelvarin {
 

@@ -6,15 +6,16 @@
 #include "board/cells.h"
 #include "board/flow.h"
 #include "board/level_setup.h"
+#include "game/game.h"
+#include "game/input_waits.h"
+#include "game/play_screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/speaker.h"
 #include "platform/surface.h"
 #include "screens/directions.h"
 #include "screens/options_menu.h"
-#include "shell/game.h"
 #include "shell/pause_quit_exit.h"
-#include "shell/play_screen.h"
 #include "shell/queue.h"
 
 namespace kelvarin {
@@ -38,16 +39,6 @@ constexpr std::array<Countdown, 6> CountdownByLevel = {{
 constexpr int LateLevelCountdown = 10;
 constexpr int BonusRoundCountdown = 20;
 
-struct MouseConfinement {
-  int xMin, yMin, xMax, yMax;
-  int x, y;  // where the cursor is put
-};
-
-// Picking: on the right part of the pick slot (the driver keeps the cursor
-// inside, so x becomes 49). Holding: anywhere over the board.
-constexpr MouseConfinement PickingConfinement = {40, 166, 49, 185, 50, 170};
-constexpr MouseConfinement HoldingConfinement = {66, 25, 611, 311, 84, 181};
-
 constexpr int PickSlotX = 13;
 constexpr int PickSlotY = 166;
 constexpr int DissolveRounds = 20;
@@ -55,25 +46,6 @@ constexpr int DissolvePixels = 30;
 
 // The player's state, as the options menu must restore it.
 enum PlayerState { Picking = 1, Holding = 2 };
-
-struct Poll {
-  int key = 0;
-  int scan = 0;
-  int left = 0;
-  int right = 0;
-  bool Pressed() const { return left != 0 || right != 0; }
-};
-
-Poll PollOnce(Game& game) {
-  Poll poll;
-  PollInput(game.pc, game.state.mouseButtons, poll.key, poll.scan, poll.left, poll.right);
-  return poll;
-}
-
-void Confine(Game& game, const MouseConfinement& confinement) {
-  SetMouseLimits(game.pc, confinement.xMin, confinement.yMin, confinement.xMax, confinement.yMax);
-  SetMousePos(game.pc, confinement.x, confinement.y);
-}
 
 void PrepareLevel(Game& game) {
   Machine& pc = game.pc;
@@ -150,7 +122,7 @@ void PickUp(Game& game) {
   PutImage(pc.surface, PickSlotX, PickSlotY, game.sprites[BlackCell]);
   if (SoundOn(game)) Tone(pc, 200, 0.5);
   game.state.heldKind = game.state.frontKind;
-  Confine(game, HoldingConfinement);
+  ConfineHolding(game);
   ShowMouse(pc);
 }
 
@@ -313,23 +285,5 @@ void ClearCellAnimation(Game& game) {
   SetMousePos(pc, keptX, keptY);
   ShowMouse(pc);
 }
-
-void DrainInput(Game& game) {
-  for (int i = 0; i < 10; ++i) PollOnce(game);
-}
-
-void WaitKeyOrClick(Game& game) {
-  if (SoundOn(game)) Tone(game.pc, 300, 0.2);
-  WaitForKeyOrPress(game);
-}
-
-void WaitForKeyOrPress(Game& game) {
-  for (;;) {
-    const Poll poll = PollOnce(game);
-    if (poll.key != 0 || poll.scan != 0 || poll.Pressed()) return;
-  }
-}
-
-void ConfinePicking(Game& game) { Confine(game, PickingConfinement); }
 
 }  // namespace kelvarin

@@ -13,19 +13,11 @@ AfterLevel PlayLevel(Game& game);
 void LevelStartPrompt(Game& game);
 void PlacePiece(Game& game);
 void ClearCellAnimation(Game& game);
-void DrainInput(Game& game);
-void WaitKeyOrClick(Game& game);
-// Polls until a poll reports a key (character or scan code not 0) or a press
-// of either button.
-void WaitForKeyOrPress(Game& game);
 
 // The countdown of a level in seconds; every bonus round has the same.
 int CountdownSeconds(int level, int bonusRound);
 // The board cell (c, r) under a click at (mx, my); false on a grid line or
 // off the board.
 bool HitCell(const Game& game, int mx, int my, int& c, int& r);
-
-// The mouse confinement of the picking state (no piece held).
-void ConfinePicking(Game& game);
 
 }  // namespace kelvarin

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "game/game.h"
+#include "game/input_waits.h"
+#include "game/play_screen.h"
 #include "platform/character_screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -10,9 +13,6 @@
 #include "platform/strings.h"
 #include "platform/surface.h"
 #include "screens/FINALS.h"
-#include "shell/game.h"
-#include "shell/level_loop.h"
-#include "shell/play_screen.h"
 
 namespace kelvarin {
 

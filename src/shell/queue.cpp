@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "board/NUMBERS.h"
+#include "game/game.h"
 #include "platform/clock.h"
 #include "platform/surface.h"
-#include "shell/game.h"
 
 namespace kelvarin {
 

@@ -1,8 +1,11 @@
 #include "shell/startup.h"
 
 #include <array>
+#include <cstdint>
 
 #include "board/cells.h"
+#include "game/game.h"
+#include "game/play_screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pcx.h"
@@ -10,9 +13,8 @@
 #include "platform/speaker.h"
 #include "platform/surface.h"
 #include "scores/score_file.h"
-#include "shell/game.h"
 #include "shell/level_loop.h"
-#include "shell/play_screen.h"
+#include "shell/pause_quit_exit.h"
 #include "text/GETFONT.h"
 
 namespace kelvarin {
@@ -22,6 +24,9 @@ namespace {
 // The files the game cannot start without, in the order they are checked.
 constexpr std::array<const char*, 5> ResourceFiles = {
     "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
+
+// The finished title stays on the monitor this long before the play screen.
+constexpr std::uint32_t TitleTicks = 36;
 
 // The message lists every file the game needs, whichever one was missing.
 constexpr std::array<const char*, 5> MissingFilesLines = {
@@ -34,9 +39,9 @@ constexpr std::array<const char*, 5> MissingFilesLines = {
 
 void LoadFonts(Game& game) {
   int error = 0;
-  GetFont(game.fonts, "KELVARIN", game.TitleFont, error);
-  GetFont(game.fonts, "KELVARI1", game.TextFont, error);
-  GetFont(game.fonts, "KELVARI2", game.ThirdFont, error);
+  GetFont(game.fonts, "KELVARIN", game.TitleFont, error, game.pc.disk);
+  GetFont(game.fonts, "KELVARI1", game.TextFont, error, game.pc.disk);
+  GetFont(game.fonts, "KELVARI2", game.ThirdFont, error, game.pc.disk);
 }
 
 void CaptureFrom(Game& game, SpritePicture picture) {
@@ -59,7 +64,7 @@ void PrepareTitle(Game& game) {
   ShowPage(pc, game.PageOffset[1]);
   SetDirectPage(surface, game.PageOffset[0]);
   int error = 0;
-  LoadPcx(surface, "KELVARIN.OV1", 0, 0, error);
+  LoadPcx(surface, PathOnDisk(pc.disk, "KELVARIN.OV1"), 0, 0, error);
   CaptureFrom(game, TitlePicture);
   FillBox(surface, 0, 0, 157, 270, 0);
   ShowTitle(game);
@@ -72,7 +77,7 @@ void PrepareTitle(Game& game) {
 
 void CheckFiles(Game& game) {
   for (const char* name : ResourceFiles)
-    if (!FileExists(name)) ShowMissingFiles(game);
+    if (!FileExists(PathOnDisk(game.pc.disk, name))) ShowMissingFiles(game);
 }
 
 void ShowMissingFiles(Game& game) {
@@ -120,20 +125,34 @@ void StartUp(Game& game) {
   LoadFonts(game);
   game.PageOffset = {Page0Offset, Page1Offset};
   PrepareTitle(game);
+  const std::uint32_t titleDone = TickCount(pc);
   // Attributes 6 and 10 look light grey like 7, yet read back apart.
   SetPaletteEntry(surface, 6, 7);
   SetPaletteEntry(surface, 10, 7);
   game.state.mouseButtons = MouseReset(pc);
   int error = 0;
-  LoadPcx(surface, "KELVARIN.OV0", 0, 0, error);
-  EnsureScoreFile();
+  LoadPcx(surface, PathOnDisk(pc.disk, "KELVARIN.OV0"), 0, 0, error);
+  EnsureScoreFile(pc.disk);
   CaptureSprites(game);
   FillBox(surface, 0, 0, 639, 349, 4);
   FillCoordinateTables(game);
   DrawBackground(game);
+  // The PCs the game was made for took about two seconds over the steps
+  // since the title, which kept it on the monitor; ours takes none, so it
+  // stays busy until then. Keys and presses meanwhile stay buffered.
+  WaitUntilTick(pc, titleDone + TitleTicks);
   NewGame(game);
+  // The one loop of the level chain: each level end says what comes next.
   for (;;) {
-    if (PlayLevel(game) == AfterLevel::NewGame) NewGame(game);
+    switch (PlayLevel(game)) {
+      case AfterLevel::NextLevel:
+        break;
+      case AfterLevel::NewGame:
+        NewGame(game);
+        break;
+      case AfterLevel::Exit:
+        ExitGame(game);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // there; the directory (elements 2..10) keeps each font's base.
 #include "text/GETFONT.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -53,61 +54,62 @@ int UpperBound(const FontStore& store) { return static_cast<int>(store.size()) -
 
 bool IsEmptyStore(const FontStore& store) { return store.size() <= 2; }
 
-struct FontFile {
-  std::FILE* file = nullptr;
+// A font file read whole: its size, the bytes read, and 0, the short-read
+// code or the system's error of the read.
+struct FontRead {
   int size = 0;
+  std::vector<unsigned char> bytes;
   int error = 0;
 };
 
-FontFile OpenFontFile(const std::string& name) {
-  FontFile font;
+// Opens and reads the file; false, with the error code, when it cannot be
+// opened or measured.
+bool ReadFontFile(const std::string& name, const Disk& disk, FontRead& read, int& error) {
   const std::string fileName = FontFileName(name);
   if (fileName == ".JFT") {
-    font.error = PathNotFound;
-    return font;
+    error = PathNotFound;
+    return false;
   }
-  font.file = std::fopen(fileName.c_str(), "rb");
-  if (font.file == nullptr) {
-    font.error = GameErrorNumber(errno);
-    return font;
+  std::FILE* file = std::fopen(PathOnDisk(disk, fileName).c_str(), "rb");
+  if (file == nullptr) {
+    error = GameErrorNumber(errno);
+    return false;
   }
   // A folder opens, but cannot be read.
-  const bool unreadable = std::fgetc(font.file) == EOF && std::ferror(font.file) != 0;
+  const bool unreadable = std::fgetc(file) == EOF && std::ferror(file) != 0;
   long size = -1;
-  if (!unreadable && std::fseek(font.file, 0, SEEK_END) == 0) size = std::ftell(font.file);
-  if (size < 0 || std::fseek(font.file, 0, SEEK_SET) != 0) {
-    font.error = GameErrorNumber(errno);
-    std::fclose(font.file);
-    font.file = nullptr;
-    return font;
+  if (!unreadable && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    error = GameErrorNumber(errno);
+    std::fclose(file);
+    return false;
   }
   // A size the store could never take is told apart by the caller through
   // the upper bound; keep it from overflowing on the way.
-  font.size = size > MaxUpperBound + 1 ? MaxUpperBound + 1 : static_cast<int>(size);
-  return font;
+  read.size = size > MaxUpperBound + 1 ? MaxUpperBound + 1 : static_cast<int>(size);
+  read.bytes.resize(static_cast<std::size_t>(read.size));
+  read.bytes.resize(std::fread(read.bytes.data(), 1, read.bytes.size(), file));
+  if (std::ferror(file) != 0)
+    read.error = GameErrorNumber(errno);
+  else if (static_cast<int>(read.bytes.size()) < read.size)
+    read.error = ShortRead;
+  std::fclose(file);
+  return true;
 }
 
-// Reads the whole file into the store from element `first` on, two bytes a
+// Puts the bytes read into the store from element `first` on, two bytes a
 // word, low byte first; an odd last byte fills the low byte of its word.
 // Gives 0, the short-read code, or the system's error of the read.
-int ReadIntoStore(FontFile& font, FontStore& store, int first) {
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(font.size));
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), font.file);
-  const bool failed = std::ferror(font.file) != 0;
-  const int systemError = errno;
-  std::fclose(font.file);
-  font.file = nullptr;
-  for (std::size_t i = 0; i < got; ++i) {
+int ReadIntoStore(const FontRead& read, FontStore& store, int first) {
+  for (std::size_t i = 0; i < read.bytes.size(); ++i) {
     const long element = first + static_cast<long>(i / 2);
     if (element < 0 || element >= static_cast<long>(store.size())) return ShortRead;
     auto word = static_cast<std::uint16_t>(store[static_cast<std::size_t>(element)]);
-    word = i % 2 == 0 ? static_cast<std::uint16_t>((word & 0xFF00) | bytes[i])
-                      : static_cast<std::uint16_t>((word & 0x00FF) | (bytes[i] << 8));
+    word = i % 2 == 0 ? static_cast<std::uint16_t>((word & 0xFF00) | read.bytes[i])
+                      : static_cast<std::uint16_t>((word & 0x00FF) | (read.bytes[i] << 8));
     store[static_cast<std::size_t>(element)] = static_cast<std::int16_t>(word);
   }
-  if (failed) return GameErrorNumber(systemError);
-  if (got < bytes.size()) return ShortRead;
-  return 0;
+  return read.error;
 }
 
 // After the read: a signature word (header word 2) other than 255 or 254 is
@@ -121,9 +123,8 @@ int CheckFont(const FontStore& store, int base, int readError) {
   return readError;
 }
 
-void LoadIntoEmptyStore(FontStore& store, FontFile& font, int& fontNumber, int& error) {
+void LoadIntoEmptyStore(FontStore& store, const FontRead& font, int& fontNumber, int& error) {
   if (font.size + FirstBase > MaxUpperBound) {
-    std::fclose(font.file);
     error = StoreFull;
     return;
   }
@@ -135,11 +136,10 @@ void LoadIntoEmptyStore(FontStore& store, FontFile& font, int& fontNumber, int& 
   if (error == 0) fontNumber = 2;
 }
 
-void LoadIntoFilledStore(FontStore& store, FontFile& font, int& fontNumber, int& error) {
+void LoadIntoFilledStore(FontStore& store, const FontRead& font, int& fontNumber, int& error) {
   const int k = store[1] + 2;
   if (UpperBound(store) + font.size > MaxUpperBound || k < 2 || k > LastFontNumber ||
       store.size() <= static_cast<std::size_t>(k + 1)) {
-    std::fclose(font.file);
     error = StoreFull;
     return;
   }
@@ -149,6 +149,13 @@ void LoadIntoFilledStore(FontStore& store, FontFile& font, int& fontNumber, int&
   store[static_cast<std::size_t>(k + 1)] = static_cast<std::int16_t>(base + font.size / 2);
   error = CheckFont(store, base, ReadIntoStore(font, store, base + 1));
   if (error == 0) store[1] = static_cast<std::int16_t>(k - 1);
+}
+
+void LoadFont(FontStore& store, const FontRead& font, int& fontNumber, int& error) {
+  if (IsEmptyStore(store))
+    LoadIntoEmptyStore(store, font, fontNumber, error);
+  else
+    LoadIntoFilledStore(store, font, fontNumber, error);
 }
 
 }  // namespace
@@ -164,17 +171,19 @@ std::string FontFileName(const std::string& name) {
   return stem + ".JFT";
 }
 
-void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error) {
+void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error, const Disk& disk) {
   fontNumber = 0;
-  FontFile font = OpenFontFile(name);
-  if (font.file == nullptr) {
-    error = font.error;
-    return;
-  }
-  if (IsEmptyStore(store))
-    LoadIntoEmptyStore(store, font, fontNumber, error);
-  else
-    LoadIntoFilledStore(store, font, fontNumber, error);
+  FontRead font;
+  if (ReadFontFile(name, disk, font, error)) LoadFont(store, font, fontNumber, error);
+}
+
+void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber, int& error) {
+  fontNumber = 0;
+  FontRead font;
+  const std::size_t kept = std::min<std::size_t>(bytes.size(), MaxUpperBound + 1);
+  font.size = static_cast<int>(kept);
+  font.bytes.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+  LoadFont(store, font, fontNumber, error);
 }
 
 }  // namespace kelvarin

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/disk.h"
 
 namespace kelvarin {
 
@@ -18,6 +21,9 @@ inline FontStore EmptyFontStore() { return FontStore(2, 0); }
 // trailing blanks, in upper case, with ".JFT".
 std::string FontFileName(const std::string& name);
 
-void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error);
+// The font file is looked up on disk (the current folder unless given).
+void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error, const Disk& disk = {});
+// The same for a font file's bytes in memory, which GetFont reads whole.
+void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber, int& error);
 
 }  // namespace kelvarin

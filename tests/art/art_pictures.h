@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "game/sprite_bank.h"
 #include "platform/surface.h"
-#include "shell/sprite_bank.h"
 
 namespace kelvarin::art_test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "art_pictures.h"
-#include "board/board.h"
+#include "game/board_records.h"
 
 namespace kelvarin::art_test {
 namespace {

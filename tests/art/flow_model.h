@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/board.h"
+#include "game/board_records.h"
+#include "game/sprite_bank.h"
 #include "platform/surface.h"
-#include "shell/sprite_bank.h"
 
 namespace kelvarin::art_test {
 

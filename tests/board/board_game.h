@@ -11,8 +11,8 @@
 
 #include "board/cells.h"
 #include "board/flow.h"
+#include "game/game.h"
 #include "platform/machine.h"
-#include "shell/game.h"
 #include "support/fake_device.h"
 #include "text/GETFONT.h"
 

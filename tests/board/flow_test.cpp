@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "board/cells.h"
@@ -307,6 +309,86 @@ TEST_F(FlowTest, BonusMarkerPlaysTheRisingBonusSound) {
   FlowStep(game);
   EXPECT_EQ(Frequencies(), Rising(300, 500, 5));
 }
+
+// The four sounds of the flow, each made by one step onto what sounds it:
+// the rising ones tone for tone, the random ones by their number of tones
+// and the range their draws span over many times of day.
+struct FlowSoundCase {
+  const char* name;
+  void (*lay)(BoardGame& test);  // the board and the head one step before the sound
+  std::size_t tones;
+  int lowest, highest;
+  int rise;  // 0 for a sound of random tones
+};
+void PrintTo(const FlowSoundCase& c, std::ostream* out) { *out << c.name; }
+
+void LayMarker(BoardGame& test, int colour) {
+  SurfaceImage pipe = Pipe(OpenLeft | OpenRight);
+  Dot(pipe, 20, 10, colour);
+  test.Put(5, 5, pipe);
+  test.game.head = {test.game.ColX[5] + 13, test.game.RowY[5] + 10, Right};
+}
+
+const std::vector<FlowSoundCase> FlowSounds = {
+    {"Loop",
+     [](BoardGame& test) {
+       Game& game = test.game;
+       test.Put(5, 5, PieceSprite1);
+       FillBox(test.pc.surface, game.ColX[5] + 16, game.RowY[5], game.ColX[5] + 22,
+               game.RowY[5] + 25, Water);
+       test.SetCellPixel(5, 5, 24, 10, Grey);
+       game.head = {game.ColX[5] + 9, game.RowY[5] + 10, Right};
+     },
+     41, 100, 300, 5},
+    {"Bonus", [](BoardGame& test) { LayMarker(test, 6); }, 41, 300, 500, 5},
+    {"Marker", [](BoardGame& test) { LayMarker(test, 10); }, 5, 200, 599, 0},
+    {"Hole",
+     [](BoardGame& test) {
+       Game& game = test.game;
+       game.holes = {{0, 3, 10}, {0, 8, 3}};
+       test.Put(3, 8, HoleSprite1);
+       test.Put(10, 3, HoleSprite2);
+       game.head = {game.ColX[3] + 5, game.RowY[8] + 10, Right};
+     },
+     15, 75, 374, 0},
+};
+
+class FlowSoundTest : public ::testing::TestWithParam<FlowSoundCase> {};
+
+TEST_P(FlowSoundTest, TonesOfTheSound) {
+  const FlowSoundCase& c = GetParam();
+  const int times = c.rise == 0 ? 300 : 1;
+  int lowest = 100000, highest = 0;
+  for (int time = 0; time < times; ++time) {
+    BoardGame test;
+    test.device.now = time * 1'030'000LL;  // a second and three hundredths apart
+    test.device.timeOfDayCost = 50;
+    ClearBoard(test.game);
+    c.lay(test);
+    FlowStep(test.game);
+    ASSERT_EQ(test.device.tones.size(), c.tones);
+    for (std::size_t i = 0; i < c.tones; ++i) {
+      const auto [frequency, ticks] = test.device.tones[i];
+      EXPECT_EQ(ticks, 0.1);
+      if (c.rise != 0) {
+        EXPECT_EQ(frequency, c.lowest + c.rise * static_cast<int>(i)) << "tone " << i;
+      }
+      lowest = std::min(lowest, frequency);
+      highest = std::max(highest, frequency);
+    }
+  }
+  EXPECT_GE(lowest, c.lowest);
+  EXPECT_LE(highest, c.highest);
+  // Drawn often enough, the random tones reach both ends of their range.
+  const int margin = (c.highest - c.lowest) / 20;
+  EXPECT_LE(lowest, c.lowest + margin);
+  EXPECT_GE(highest, c.highest - margin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowSoundTest, ::testing::ValuesIn(FlowSounds),
+                         [](const ::testing::TestParamInfo<FlowSoundCase>& c) {
+                           return std::string(c.param.name);
+                         });
 
 TEST_F(FlowTest, NoToneWhileSoundIsOff) {
   state.soundOff = 1;

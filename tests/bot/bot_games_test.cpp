@@ -2,12 +2,29 @@
 // makes on the way must hold.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "report.h"
 
 namespace kelvarin::bot {
 namespace {
+
+namespace fs = std::filesystem;
+
+// A folder for the recordings of failed games, removed at the end.
+struct RecordingsFolder {
+  RecordingsFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kelvarin-bot-recordings-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~RecordingsFolder() { fs::remove_all(path); }
+  bool Empty() const { return fs::is_empty(path); }
+  std::string path;
+};
 
 FleetOptions ShortGames(int games, int jobs, int gamesPerProcess) {
   FleetOptions options;
@@ -26,8 +43,9 @@ FleetOptions ShortGames(int games, int jobs, int gamesPerProcess) {
   return options;
 }
 
-void ExpectCleanRun(const FleetResult& result, int games) {
+void ExpectCleanRun(const FleetResult& result, int games, const RecordingsFolder& recordings) {
   EXPECT_EQ(Failures(result), "");
+  EXPECT_TRUE(recordings.Empty()) << "a game that holds every check leaves no recording";
   ASSERT_EQ(result.games.size(), static_cast<std::size_t>(games));
   for (const GameRecord& game : result.games) {
     EXPECT_EQ(game.failure, "");
@@ -38,20 +56,85 @@ void ExpectCleanRun(const FleetResult& result, int games) {
 }
 
 TEST(BotGamesTest, GamesInProcessesOfTheirOwn) {
-  const FleetOptions options = ShortGames(3, 3, 1);
+  const RecordingsFolder recordings;
+  FleetOptions options = ShortGames(3, 3, 1);
+  options.recordingsDir = recordings.path;
   const FleetResult result = RunFleet(options);
-  ExpectCleanRun(result, 3);
+  ExpectCleanRun(result, 3, recordings);
   EXPECT_EQ(result.processes.size(), 3u);
 }
 
 TEST(BotGamesTest, GamesOneAfterAnotherInOneProcess) {
-  const FleetOptions options = ShortGames(3, 1, 3);
+  const RecordingsFolder recordings;
+  FleetOptions options = ShortGames(3, 1, 3);
+  options.recordingsDir = recordings.path;
   const FleetResult result = RunFleet(options);
-  ExpectCleanRun(result, 3);
+  ExpectCleanRun(result, 3, recordings);
   ASSERT_EQ(result.processes.size(), 1u);
   EXPECT_EQ(result.processes[0].games, 3);
   const Totals totals = Tally(result);
   EXPECT_EQ(totals.endedOnPurpose + totals.levelsPlayed - totals.levelsPassed, 3) << "each game ended once";
+}
+
+// A game longer than the cap fails the check; its recording, saved beside
+// the report and named in it, replays the process's games up to that moment.
+TEST(BotGamesTest, AFailedGameLeavesItsRecordingWhichReplaysToWhereItFailed) {
+  const RecordingsFolder recordings;
+  FleetOptions options = ShortGames(1, 1, 1);
+  options.recordingsDir = recordings.path;
+  options.gameCapMs = 30000;
+  const FleetResult result = RunFleet(options);
+  ASSERT_EQ(result.games.size(), 1u);
+  const GameRecord& failed = result.games[0];
+  ASSERT_NE(failed.failure, "");
+  EXPECT_EQ(failed.recording, recordings.path + "/kelvarin-bot-23-59-00-game-1.rec");
+  EXPECT_NE(Failures(result).find("recording: " + failed.recording), std::string::npos) << Failures(result);
+
+  std::ifstream file(failed.recording);
+  std::string line, endState;
+  const GameFolder folder(KELVARIN_GAME_DIR, fs::temp_directory_path().string());
+  GameStart start;
+  start.binary = KELVARIN_BINARY;
+  start.folder = folder.Path();
+  start.clock = "23:59:00";
+  GameProcess replay(start);
+  while (std::getline(file, line)) {
+    if (line.rfind("# end state ", 0) == 0) endState = line.substr(12);
+    if (line.rfind("run ", 0) == 0)
+      replay.Run(std::stoi(line.substr(4)));
+    else if (line[0] != '#')
+      replay.Expect(line);
+  }
+  ASSERT_NE(endState, "");
+  EXPECT_EQ(replay.Expect("state"), endState);
+  EXPECT_GE(replay.VirtualMs(), options.gameCapMs);
+}
+
+// Kept, the recording of a process whose games all held replays them to the
+// exit screen, where the program ends by itself as the bot's process did.
+TEST(BotGamesTest, AKeptRecordingReplaysTheProcesssGamesToTheirEnd) {
+  const RecordingsFolder recordings;
+  FleetOptions options = ShortGames(2, 1, 2);
+  options.recordingsDir = recordings.path;
+  options.keepRecordings = true;
+  ASSERT_EQ(Failures(RunFleet(options)), "");
+  std::ifstream file(recordings.path + "/kelvarin-bot-23-59-00.rec");
+  ASSERT_TRUE(file) << "no recording kept";
+  const GameFolder folder(KELVARIN_GAME_DIR, fs::temp_directory_path().string());
+  GameStart start;
+  start.binary = KELVARIN_BINARY;
+  start.folder = folder.Path();
+  start.clock = "23:59:00";
+  GameProcess replay(start);
+  std::string line, endNote;
+  while (std::getline(file, line)) {
+    if (line.rfind("# end exit ", 0) == 0) endNote = line;
+    if (line[0] == '#' || replay.Ended()) continue;
+    const std::string reply = replay.Send(line);
+    ASSERT_TRUE(reply.rfind("ok", 0) == 0 || replay.Ended()) << line << ": " << reply;
+  }
+  EXPECT_EQ(endNote, "# end exit 0");
+  EXPECT_EQ(replay.Send("state"), "exit 0") << "the replay ends by itself where the process ended";
 }
 
 }  // namespace

@@ -24,12 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include "game/game.h"
 #include "game_pid.h"
 #include "played_game.h"
 #include "score_table.h"
 #include "scores/score_file.h"
 #include "scores/top_ten.h"
-#include "shell/game.h"
 #include "support/fake_device.h"
 #include "support/harness_client.h"
 

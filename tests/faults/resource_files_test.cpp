@@ -151,6 +151,7 @@ Stage PlayThrough(HarnessClient& game) {
   LayDryPipe(game);
   EXPECT_TRUE(RunUntil(game, [&] { return LevelOverShown(game); }, 60000)) << "the level ends";
   EXPECT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 30000)) << "the score board";
+  game.Run(100);  // the board throws away the input before it, then waits
   game.Send("key x");
   EXPECT_TRUE(RunUntil(game, [&] { return PlayAgainAsked(game); }, 5000)) << "play again?";
   if (Ended(game)) return Stage::Level;

@@ -109,9 +109,10 @@ class CommandLineTest : public ::testing::Test {
   }
 
   // Runs kelvarin with args in the folder, its standard input from the
-  // file stdin (empty unless written).
+  // file stdin (empty unless written); the program has no resource files
+  // beside it, so the folder's are the only ones.
   ProgramRun Run(const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(KELVARIN_BINARY);
+    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(KELVARIN_BARE_BINARY);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " <stdin >stdout 2>stderr";
     Write("stdin", "");
@@ -122,11 +123,13 @@ class CommandLineTest : public ::testing::Test {
   fs::path folder;
 };
 
-TEST_F(CommandLineTest, HelpShowsTheUsage) {
+TEST_F(CommandLineTest, HelpShowsTheUsageTheOptionsAndTheKeys) {
   const ProgramRun run = Run({"--help"});
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("usage: kelvarin"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("--headless"), std::string::npos);
+  for (const char* item : {"--headless", "--windowed", "--scale integer", "--scores FILE", "F12", "Alt+Enter",
+                           "space bar", "  P  ", "  Q  "})
+    EXPECT_NE(run.out.find(item), std::string::npos) << item;
 }
 
 class BadCommandLineTest : public CommandLineTest,
@@ -151,7 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--headless", "--script", "no_such_script"},
                       std::vector<std::string>{"--clock", "12:00:00"},
                       std::vector<std::string>{"--script", "stdin"},
-                      std::vector<std::string>{"--headless", "--fullscreen"}));
+                      std::vector<std::string>{"--headless", "--fullscreen"},
+                      std::vector<std::string>{"--headless", "--windowed"},
+                      std::vector<std::string>{"--headless", "--scale", "integer"},
+                      std::vector<std::string>{"--fullscreen", "--windowed"},
+                      std::vector<std::string>{"--scale"}, std::vector<std::string>{"--scale", "blurry"},
+                      std::vector<std::string>{"--scores"}, std::vector<std::string>{"--scores", ""},
+                      std::vector<std::string>{"--record"}, std::vector<std::string>{"--replay"},
+                      std::vector<std::string>{"--headless", "--record", "no_such_folder/game.rec"},
+                      std::vector<std::string>{"--headless", "--replay", "stdin"},
+                      std::vector<std::string>{"--replay", "stdin", "--record", "game.rec"},
+                      std::vector<std::string>{"--replay", "no_such_recording"}));
+
+TEST_F(CommandLineTest, ARecordingThatIsNoScriptIsRefusedBeforeTheWindowOpens) {
+  Write("game.rec", "# Kelvarin\nrun 100\nkey Enter\njump 3\n");
+  const ProgramRun run = Run({"--replay", "game.rec"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("game.rec, line 4: "), std::string::npos) << run.err;
+}
 
 TEST_F(CommandLineTest, ScriptGivesTheCommands) {
   // No resource files: the missing-files message waits for a key, which

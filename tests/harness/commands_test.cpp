@@ -141,14 +141,16 @@ TEST_F(CommandTest, TonesAreListedOnceEach) {
   EXPECT_EQ(Reply("tones"), "ok");
 }
 
-TEST_F(CommandTest, ClockIsTheGameClockToTheHundredth) {
-  session.clock.now = 1234567;
-  EXPECT_EQ(Reply("clock"), "ok 12:00:01.23");
-  pc.clock.dayOffsetMicros = 11LL * 3600 * 1000000;  // set forward by a dialog
-  EXPECT_EQ(Reply("clock"), "ok 23:00:01.23");
-  session.clock.now += 3600LL * 1000000;
-  EXPECT_EQ(Reply("clock"), "ok 00:00:01.23");
-  EXPECT_EQ(session.clock.now, 1234567 + 3600LL * 1000000) << "reading it costs no time";
+TEST_F(CommandTest, ClockIsTheGameClockInTickSteps) {
+  session.clock.now = 1234567;  // 22 ticks and a bit: 1.2084 s
+  EXPECT_EQ(Reply("clock"), "ok 12:00:01.20");
+  pc.clock.setAt = ClockStart{23LL * 3600 * 1000000, TickAt(session.clock.now)};  // set by a dialog
+  EXPECT_EQ(Reply("clock"), "ok 23:00:00.00");
+  session.clock.now += 3600LL * 1000000;  // 65543 ticks
+  EXPECT_EQ(Reply("clock"), "ok 23:59:59.97");
+  session.clock.now = MomentOfTick(TickAt(session.clock.now) + 1);
+  EXPECT_EQ(Reply("clock"), "ok 00:00:00.03");
+  EXPECT_EQ(session.clock.now, MomentOfTick(22 + 65544)) << "reading it costs no time";
 }
 
 TEST_F(CommandTest, StateComesFromTheReporter) {

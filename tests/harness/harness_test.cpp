@@ -95,9 +95,14 @@ TEST(Commands, AnswerWhileTheMessageWaits) {
   EXPECT_EQ(game.Send("pixel 639 349 1"), "ok 0");
   EXPECT_EQ(game.Send("tones"), "ok");
   EXPECT_EQ(game.Send("clock"), "ok 09:15:30.00");
+  // The clock moves in tick steps: 22 ticks are 1.208 s, 23 ticks 1.263 s.
   game.Run(1250);
-  EXPECT_EQ(game.Send("clock"), "ok 09:15:31.25");
-  EXPECT_EQ(game.Send("clock"), "ok 09:15:31.25") << "reading the clock costs no time";
+  EXPECT_EQ(game.Send("clock"), "ok 09:15:31.20");
+  EXPECT_EQ(game.Send("clock"), "ok 09:15:31.20") << "reading the clock costs no time";
+  game.Run(10);
+  EXPECT_EQ(game.Send("clock"), "ok 09:15:31.20");
+  game.Run(10);
+  EXPECT_EQ(game.Send("clock"), "ok 09:15:31.26");
   EXPECT_EQ(game.State("score"), "0");
   EXPECT_EQ(game.ExitCode(), -1);
 }

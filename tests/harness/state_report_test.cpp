@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 #include "shell/harness_state.h"
 
 namespace kelvarin {

@@ -105,6 +105,31 @@ TEST_F(LevelEndTest, DryPipesAreRemovedAndTheScoreStopsAtZero) {
   EXPECT_EQ(test.TonesOf(0.3), (std::vector<int>{400, 200, 200}));
 }
 
+// Each dry pipe costs 20 points, however many there are; only the score
+// below 0 is cut off.
+TEST(EmptyPipes, EachDryPipeCostsTwenty) {
+  struct Case {
+    double score;
+    int dryPipes;
+    double after;
+  };
+  const std::vector<Case> cases = {{100, 0, 100}, {100, 1, 80}, {100, 3, 40}, {45, 2, 5}, {30, 2, 0}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    TestGame test;
+    Game& game = test.game;
+    ClearBoard(game);
+    game.state.score = c.score;
+    game.state.scoreNeeded = 0;
+    game.state.nextBonusAt = 1e9;
+    SurfaceImage pipe = SolidImage(39, 26, 7);
+    pipe.pixels[0] = 12;
+    for (int k = 0; k < c.dryPipes; ++k) PutImage(test.pc.surface, game.ColX[2 + k], game.RowY[5], pipe);
+    EndLevel(game);
+    EXPECT_EQ(game.state.score, c.after) << c.dryPipes << " dry pipes from " << c.score;
+  }
+}
+
 TEST_F(LevelEndTest, BoardWithoutPipesStillAnnouncesTheRemoval) {
   state.score = 250;
   state.scoreNeeded = 210;
@@ -224,6 +249,14 @@ TEST_F(LevelEndTest, PlayAgainTakesOnlyYOrN) {
   test.KeyAt(70, "y");
   EXPECT_EQ(EndLevel(game), AfterLevel::NewGame);
   EXPECT_GE(test.device.now, 70'000'000);
+}
+
+TEST_F(LevelEndTest, LostGameAnsweredNoTellsTheProgramToEnd) {
+  state.score = 0;
+  state.scoreNeeded = 210;
+  AnswerAfterTheBoard("n");
+  EXPECT_EQ(EndLevel(game), AfterLevel::Exit);
+  EXPECT_EQ(test.pc.surface.displayedPage, Page0Offset) << "the exit screen comes without the saved board shown first";
 }
 
 TEST_F(LevelEndTest, LostGameWithTheSoundOffIsSilent) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,9 +103,36 @@ TEST_F(ClockTest, ClockTimeStringRoundsHundredthsToTheSecond) {
 
 TEST_F(ClockTest, TimeOfDayRunsOnPastMidnight) {
   WallClock(23, 59, 59, 0);
-  device.now += 2 * Second;
+  device.now += 2 * Second;  // 36 ticks: 1.977 s
   EXPECT_EQ(ClockTimeString(pc), "00:00:01");
-  EXPECT_FLOAT_EQ(SecondsSinceMidnight(pc), 1.0f);
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(pc), 0.97f);
+}
+
+// The host's clock starts at noon; the PC's clock reads it at tick 0 and
+// adds a tick's 5.49 hundredths at each tick. Every read costs the host 50
+// microseconds, as the headless one does.
+TEST_F(ClockTest, TimeOfDayMovesOnlyAtEachTick) {
+  device.timeOfDayCost = 50;
+  const auto secondsAt = [](std::uint32_t tick) {
+    return static_cast<float>(static_cast<double>(4320000 + std::int64_t{tick} * 6553600 / 1193182) / 100.0);
+  };
+  for (const std::uint32_t tick : {0u, 1u, 17u, 18u, 1000u, 65543u}) {
+    device.now = MomentOfTick(tick);
+    std::set<float> readings;
+    std::set<std::uint32_t> seeds;
+    while (device.now + device.timeOfDayCost < MomentOfTick(tick + 1)) {
+      readings.insert(SecondsSinceMidnight(pc));
+      ReseedFromClock(pc);
+      seeds.insert(pc.clock.randomState & 0xFFFF00);
+      Random(pc.clock);
+    }
+    EXPECT_EQ(readings, std::set<float>{secondsAt(tick)}) << tick;
+    EXPECT_EQ(seeds.size(), 1u) << "every reseed within the tick sets the same 16 bits, tick " << tick;
+    // The next read lands on the next tick.
+    EXPECT_EQ(SecondsSinceMidnight(pc), secondsAt(tick + 1)) << tick;
+    ReseedFromClock(pc);
+    EXPECT_FALSE(seeds.contains(pc.clock.randomState & 0xFFFF00)) << tick;
+  }
 }
 
 TEST_F(ClockTest, SecondsSinceMidnightCountsHundredths) {
@@ -113,18 +141,24 @@ TEST_F(ClockTest, SecondsSinceMidnightCountsHundredths) {
   EXPECT_EQ(SecondsSinceMidnight(pc), 43200.25f);
 }
 
-TEST_F(ClockTest, SetClockTimeMovesTheGameClockOnly) {
-  device.now = 3 * Second;
+TEST_F(ClockTest, SetClockTimeStartsTheCountAtTheTimeGiven) {
+  device.now = MomentOfTick(54) + 30000;  // within tick 54
   WallClock(23, 10, 5, 73);
   const std::int64_t wallClock = device.TimeOfDay();
   SetClockTime(pc, "08:15:30");
   EXPECT_EQ(ClockTimeString(pc), "08:15:30");
   EXPECT_EQ(SecondsSinceMidnight(pc), 29730.0f);
-  EXPECT_EQ(device.TimeOfDay(), wallClock);
-  device.now += 1500000;
-  EXPECT_EQ(ClockTimeString(pc), "08:15:32");
+  EXPECT_EQ(device.TimeOfDay(), wallClock) << "the host's clock is never set";
+  device.now = MomentOfTick(55) - 1;
+  EXPECT_EQ(SecondsSinceMidnight(pc), 29730.0f);
+  device.now = MomentOfTick(55);
+  EXPECT_EQ(SecondsSinceMidnight(pc), 29730.05f);
+  device.now = MomentOfTick(54 + 27);  // 1.483 s
+  EXPECT_EQ(ClockTimeString(pc), "08:15:31");
   SetClockTime(pc, "23:59:59");
-  device.now += Second;
+  device.now += 1100000;  // 20 ticks: 1.099 s
+  EXPECT_EQ(ClockTimeString(pc), "00:00:00");
+  SetClockTime(pc, "24:00:00");  // what a read at 23:59:59.50 gives
   EXPECT_EQ(ClockTimeString(pc), "00:00:00");
 }
 

@@ -271,5 +271,19 @@ TEST(KeysTest, NamedKeys) {
   EXPECT_FALSE(KeystrokeForName("space", key));
 }
 
+// What a recording writes for a keystroke must give that keystroke back.
+TEST(KeysTest, EveryKeystrokeOfTheLayoutHasAWordThatGivesItBack) {
+  for (const char* name : {"Space", "Enter", "Backspace", "Escape", "Tab", "Up", "PgDn", "Del", "F1", "F11",
+                           "F12"}) {
+    Keystroke key;
+    ASSERT_TRUE(KeystrokeForName(name, key));
+    EXPECT_EQ(KeystrokeWord(key), name);
+  }
+  for (char c = 33; c <= 126; ++c) EXPECT_EQ(KeystrokeWord(KeystrokeForCharacter(c)), std::string(1, c));
+  EXPECT_EQ(KeystrokeWord(Keystroke{'a', 31}), "") << "a character on another key's scan code";
+  EXPECT_EQ(KeystrokeWord(Keystroke{0, 0}), "");
+  EXPECT_EQ(KeystrokeWord(Keystroke{224, 72}), "") << "the extra keys' code is the driver's, not a key's";
+}
+
 }  // namespace
 }  // namespace kelvarin

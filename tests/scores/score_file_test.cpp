@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scores/test_game.h"
+#include "support/unprivileged.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -264,28 +265,31 @@ TopTen TableWithNewEntry() {
   return table;
 }
 
+// Root writes through missing write permissions, so the folder and the
+// file are refused to a user without root's powers.
 TEST_F(ScoreFileTest, RewriteInAReadOnlyFolderLeavesTheOldFile) {
   EnsureScoreFile();
   const std::string before = FileBytes(ScoreFile);
-  chmod(".", 0555);
-  if (access(".", W_OK) == 0) {
+  LendFolder(folder.Path());
+  AsUnprivilegedUser([&] {
+    ASSERT_EQ(chmod(".", 0555), 0);
+    WriteScoreFile(TableWithNewEntry());
     chmod(".", 0755);
-    GTEST_SKIP() << "this user may write into a read-only folder";
-  }
-  WriteScoreFile(TableWithNewEntry());
-  chmod(".", 0755);
-  EXPECT_EQ(FileBytes(ScoreFile), before);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{ScoreFile});
+    EXPECT_EQ(FileBytes(ScoreFile), before);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{ScoreFile});
+  });
 }
 
 TEST_F(ScoreFileTest, ReadOnlyScoreFileKeepsItsTable) {
   EnsureScoreFile();
   const std::string before = FileBytes(ScoreFile);
-  chmod(ScoreFile, 0444);
-  if (access(ScoreFile, W_OK) == 0) GTEST_SKIP() << "this user may write a read-only file";
-  WriteScoreFile(TableWithNewEntry());
-  EXPECT_EQ(FileBytes(ScoreFile), before);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{ScoreFile});
+  ASSERT_EQ(chmod(ScoreFile, 0444), 0);
+  LendFolder(folder.Path());
+  AsUnprivilegedUser([&] {
+    WriteScoreFile(TableWithNewEntry());
+    EXPECT_EQ(FileBytes(ScoreFile), before);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{ScoreFile});
+  });
 }
 
 TEST_F(ScoreFileTest, RewriteKeepsTheFilesPermissions) {
@@ -299,15 +303,14 @@ TEST_F(ScoreFileTest, RewriteKeepsTheFilesPermissions) {
 }
 
 TEST_F(ScoreFileTest, CreateInAReadOnlyFolderFailsQuietly) {
-  chmod(".", 0555);
-  if (access(".", W_OK) == 0) {
+  LendFolder(folder.Path());
+  AsUnprivilegedUser([&] {
+    ASSERT_EQ(chmod(".", 0555), 0);
+    EnsureScoreFile();
     chmod(".", 0755);
-    GTEST_SKIP() << "this user may write into a read-only folder";
-  }
-  EnsureScoreFile();
-  chmod(".", 0755);
-  EXPECT_TRUE(folder.Names().empty());
-  EXPECT_EQ(ReadTenthScore(), 0);
+    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_EQ(ReadTenthScore(), 0);
+  });
 }
 
 // A disk that fills up in the middle of the write: the file size limit makes

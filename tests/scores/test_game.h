@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "board/cells.h"
+#include "game/game.h"
 #include "platform/keys.h"
-#include "shell/game.h"
 #include "support/fake_device.h"
 #include "text/GETFONT.h"
 

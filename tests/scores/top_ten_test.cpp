@@ -144,6 +144,29 @@ TEST_F(TopTenTest, InitialsAreUpToThreeAcceptedCharacters) {
   }
 }
 
+// Every character code a keystroke can carry, each typed alone and
+// followed by Enter: the digits, the letters and what lies between and
+// around them, from "0" (48) to "z" (122), make a one-character name (in
+// upper case); every other code, control codes included, is ignored.
+TEST_F(TopTenTest, EveryCharacterCodeIsAcceptedOrIgnoredAsInitial) {
+  struct Range {
+    int first, last;
+    bool accepted;
+  };
+  const std::vector<Range> ranges = {{0, 47, false}, {48, 122, true}, {123, 127, false}};
+  Keystroke enter;
+  ASSERT_TRUE(KeystrokeForName("Enter", enter));
+  for (const Range& range : ranges) {
+    for (int code = range.first; code <= range.last; ++code) {
+      test.pc.keyboard.keys.clear();
+      test.device.pendingKeys = {{0, {static_cast<std::uint8_t>(code), 0}}, {0, enter}};
+      std::string name(1, static_cast<char>(code));
+      UpperCase(name);
+      EXPECT_EQ(EnterInitials(game), range.accepted ? name : "???") << "character code " << code;
+    }
+  }
+}
+
 TEST_F(TopTenTest, MouseClicksDoNothingDuringTheEntry) {
   DeliverPress(test.pc.mouse, LeftButton);
   DeliverPress(test.pc.mouse, RightButton);

@@ -17,7 +17,7 @@ class MenusTest : public ::testing::Test {
   // Through the title and the level-start prompt into the countdown of
   // level 1.
   void StartCountdown() {
-    game.Run(3000);
+    game.Run(4000);
     ASSERT_EQ(game.Send("press left"), "ok");
     game.Run(200);
     ASSERT_EQ(game.State("waterFlowing"), "0");

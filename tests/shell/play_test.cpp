@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "harness_play.h"
+#include "support/harness_play.h"
 #include "support/harness_client.h"
 
 namespace kelvarin::testing {
@@ -158,6 +158,36 @@ TEST(DialogTest, PauseHidesTheBoardAndStopsTheCountdown) {
   EXPECT_EQ(AllButClock(ReadPage(game)), AllButClock(before));
   EXPECT_LE(left - StateInt(game, "clockLeft"), 1);
   EXPECT_EQ(game.State("waterFlowing"), "0");
+}
+
+// The countdown runs on across midnight, and a pause opened in its last
+// second before it (which reads 23:59:59, and 24:00:00 from half a second
+// on) gives the countdown back as it was.
+TEST(DialogTest, PauseJustBeforeMidnightKeepsTheCountdownThatRunsAcrossIt) {
+  for (const std::string openedAt : {"23:59:59.1", "23:59:59.6"}) {
+    HarnessOptions options;
+    options.clock = "23:59:30";
+    HarnessClient game(options);
+    StartFirstLevel(game);
+    for (int i = 0; i < 3000 && game.Value("clock").rfind(openedAt, 0) != 0; ++i) game.Run(10);
+    ASSERT_EQ(game.Value("clock").substr(0, openedAt.size()), openedAt);
+    const int left = StateInt(game, "clockLeft");
+    game.Send("key p");
+    game.Run(100);
+    ASSERT_TRUE(BoardHidden(ReadPage(game))) << openedAt;
+    game.Run(5000);
+    game.Send("press right");
+    game.Run(300);
+    std::vector<int> shown = {StateInt(game, "clockLeft")};
+    EXPECT_LE(left - shown.front(), 1) << openedAt;
+    while (game.State("waterFlowing") == "0" && shown.size() < 50) {
+      game.Run(250);
+      if (StateInt(game, "clockLeft") != shown.back()) shown.push_back(StateInt(game, "clockLeft"));
+    }
+    std::vector<int> expected;
+    for (int s = shown.front(); s >= 0; --s) expected.push_back(s);
+    EXPECT_EQ(shown, expected) << openedAt;
+  }
 }
 
 TEST(DialogTest, QuitAnsweredNoKeepsTheClockThePieceAndTheCursor) {
@@ -399,6 +429,7 @@ TEST(WaterTest, FlowsFromTheWellThroughAPathAndWetPipesStay) {
   EXPECT_EQ(game.State("queuePos"), queueBefore);
 
   for (int i = 0; i < 20 && game.State("levelOver") == "0"; ++i) game.Run(500);
+  game.Run(200);  // the next pass leaves for the level end, which keeps the board on page 1
   const PageView end = ReadPage(game, 1);  // the board under the level-end box
   EXPECT_GT(end.Count(ColX(last.c), RowY(last.r), ColX(last.c) + 38, RowY(last.r) + 25, 9), 42);
   EXPECT_GT(std::stod(game.State("score")), 0);
@@ -446,7 +477,11 @@ TEST(WaterTest, PieceHeldWhenTheWaterStopsIsGone) {
 // Plays the first level with a laid path until the level is passed, then
 // clicks a wall of the second level.
 TEST(LevelChainTest, PassingLevelOneLeadsToLevelTwoWhereWallsRefuseAPiece) {
-  HarnessClient game;
+  // A start whose first level the simple path layer can pass (it cannot
+  // pass every one).
+  HarnessOptions options;
+  options.clock = "08:00:00";
+  HarnessClient game(options);
   StartFirstLevel(game);
   PathLayer layer(game);
   // Lay pipes while the countdown runs, and on while the water is far behind.

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "board/cells.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/queue.h"
 #include "support/fake_device.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "board/cells.h"
+#include "game/game.h"
+#include "game/play_screen.h"
 #include "platform/clock.h"
-#include "shell/game.h"
 #include "shell/level_loop.h"
-#include "shell/play_screen.h"
 #include "support/fake_device.h"
 
 namespace kelvarin {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,17 +34,22 @@ class FakeDevice : public Device {
   // clock can see it change.
   int timeOfDayReads = 0;
   std::int64_t timeOfDayCost = 0;  // microseconds
+  // Called at every wait, once the clock has moved: a test's look at the
+  // screen as it stands, or its input at a moment.
+  std::function<void(Machine&)> onWait;
 
   std::int64_t Now() override { return now; }
+  // The read takes its time first, so the time of day is always dayStart
+  // ahead of now.
   std::int64_t TimeOfDay() override {
     ++timeOfDayReads;
-    const std::int64_t time = dayStart + now;
     now += timeOfDayCost;
-    return time;
+    return dayStart + now;
   }
   CalendarDate Today() override { return date; }
   void WaitUntil(Machine& pc, std::int64_t moment) override {
     if (moment > now) now = moment;
+    if (onWait) onWait(pc);
     PumpInput(pc);
   }
   void PumpInput(Machine& pc) override {

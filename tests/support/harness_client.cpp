@@ -1,5 +1,7 @@
 #include "support/harness_client.h"
 
+#include "devices/common/recording.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace kelvarin::testing {
 
@@ -85,8 +88,17 @@ HarnessClient::HarnessClient(HarnessOptions options) : folder_(MakeFolder()) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
     dup2(commands[1], STDIN_FILENO);
     dup2(replies[1], STDOUT_FILENO);
-    execl(KELVARIN_BINARY, "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
-          options.date.c_str(), static_cast<char*>(nullptr));
+    // Without all five files here, a game that found them beside the
+    // program would not show what is missing.
+    const char* binary = !options.binary.empty() ? options.binary.c_str()
+                         : options.withResources && options.resourcesLeftOut.empty() ? KELVARIN_BINARY
+                                                                                      : KELVARIN_BARE_BINARY;
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<const char*> argv = {"kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
+                                     options.date.c_str()};
+    for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    execv(binary, const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   close(commands[1]);
@@ -143,13 +155,21 @@ int HarnessClient::Pixel(int x, int y, int page) {
 }
 
 std::vector<unsigned char> HarnessClient::Dump(int page) {
-  const std::string name = ".page" + std::to_string(page) + ".dump";
+  // Beside the game's folder, which a test may have made refuse new files.
+  const std::string name = folder_ + ".page" + std::to_string(page) + ".dump";
   if (Send("dump " + name + " " + std::to_string(page)) != "ok") {
     ADD_FAILURE() << "dump of page " << page << " failed";
     return {};
   }
-  const std::string bytes = ReadFile(name);
-  return {bytes.begin(), bytes.end()};
+  std::ifstream in(name, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(name);
+  return bytes;
+}
+
+std::string HarnessClient::PageDigests() {
+  const std::vector<unsigned char> page0 = Dump(0), page1 = Dump(1);
+  return "0=" + PageDigest(page0.data(), page0.size()) + " 1=" + PageDigest(page1.data(), page1.size());
 }
 
 void HarnessClient::Run(int ms) {
@@ -164,6 +184,14 @@ int HarnessClient::Finish() {
     toGame_ = -1;
   }
   while (exitCode_ < 0) ReadLine();
+  return exitCode_;
+}
+
+int HarnessClient::Kill() {
+  if (exitCode_ < 0) {
+    kill(pid_, SIGKILL);
+    exitCode_ = Reap(pid_);
+  }
   return exitCode_;
 }
 

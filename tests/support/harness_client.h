@@ -15,6 +15,11 @@ struct HarnessOptions {
   // Extra files written into the folder before the start: name, content.
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::string> resourcesLeftOut;  // resource file names not copied
+  std::vector<std::string> arguments;         // further options (--record FILE, --script FILE)
+  // The program to run, the built one unless given, and the variables set
+  // in its environment: name, value.
+  std::string binary;
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 class HarnessClient {
@@ -34,10 +39,17 @@ class HarnessClient {
   int Pixel(int x, int y, int page = 0);
   // Page P as 640 x 350 attribute bytes (through `dump`).
   std::vector<unsigned char> Dump(int page = 0);
+  // The digests of both pages, as a recording's end notes give them
+  // ("0=HEX 1=HEX").
+  std::string PageDigests();
   // Lets ms of virtual time pass.
   void Run(int ms);
   // Closes the command stream and waits for the program's end; its code.
   int Finish();
+  // The next reply line, for a game that reads its commands from a script.
+  std::string NextReply() { return ReadLine(); }
+  // Ends the program at once with SIGKILL, as a crash would; its code.
+  int Kill();
   // The exit code once the program has ended (after an "exit N" reply or
   // Finish), -1 while it runs.
   int ExitCode() const { return exitCode_; }

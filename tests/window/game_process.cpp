@@ -19,8 +19,24 @@ namespace {
 constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
                                                       "KELVARI1.JFT", "KELVARI2.JFT"};
 
-[[noreturn]] void RunGame(const std::filesystem::path& folder, const char* option = nullptr) {
-  if (chdir(folder.c_str()) == 0) execl(KELVARIN_BINARY, KELVARIN_BINARY, option, static_cast<char*>(nullptr));
+bool HoldsResources(const std::filesystem::path& folder) {
+  for (const char* name : ResourceFiles)
+    if (!std::filesystem::exists(folder / name)) return false;
+  return true;
+}
+
+// A folder without the five files gets the program that has none beside
+// it, so that the files are missing.
+// The game's settings and data folders are the folder's own, so that no
+// player's settings reach a test and no test's reach a player.
+[[noreturn]] void RunGame(const std::filesystem::path& folder, const std::vector<std::string>& options = {}) {
+  const char* binary = HoldsResources(folder) ? KELVARIN_BINARY : KELVARIN_BARE_BINARY;
+  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+  std::vector<char*> argv = {const_cast<char*>(binary)};
+  for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
+  argv.push_back(nullptr);
+  if (chdir(folder.c_str()) == 0) execv(binary, argv.data());
   _exit(127);
 }
 
@@ -52,6 +68,11 @@ void CopyResources(const std::filesystem::path& folder) {
 }
 
 pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option) {
+  return StartGame(folder, display, std::vector<std::string>{option});
+}
+
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
+                const std::vector<std::string>& options) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   const int input = open("/dev/null", O_RDONLY);
@@ -68,7 +89,7 @@ pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
     // can name them.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
   }
-  RunGame(folder, option);
+  RunGame(folder, options);
 }
 
 pid_t StartGameOnTerminal(const std::filesystem::path& folder, int& terminal) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kelvarin::testing {
 
@@ -27,9 +28,14 @@ struct TempFolder {
 void CopyResources(const std::filesystem::path& folder);
 
 // Starts the game in folder with DISPLAY set to display (unset when empty),
-// standard input from /dev/null, its output into folder/output.txt; option
-// is its one command-line option, if any.
-pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option = nullptr);
+// standard input from /dev/null, its output into folder/output.txt, its
+// settings under folder/config and its data under folder/data; options are
+// its command line. Without the five files in the folder it is the program
+// that has none beside it.
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
+                const std::vector<std::string>& options = {});
+// The same with one option.
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option);
 // Starts the game in folder on a new pseudo-terminal, with no DISPLAY;
 // terminal is the terminal's controlling side.
 pid_t StartGameOnTerminal(const std::filesystem::path& folder, int& terminal);

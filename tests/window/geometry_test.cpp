@@ -38,7 +38,7 @@ class IntegerViewTest : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerViewTest, CentresTheScreenTimesTheLargestWholeNumberThatFits) {
   const IntegerCase& c = GetParam();
-  const ViewRect v = ScaledView(WindowScale::Integer, c.w, c.h);
+  const ViewRect v = ScaledView(Scaling::Integer, c.w, c.h);
   EXPECT_EQ(v.x, c.view.x);
   EXPECT_EQ(v.y, c.view.y);
   EXPECT_EQ(v.w, c.view.w);

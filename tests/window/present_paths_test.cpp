@@ -32,7 +32,7 @@ Frame Stripes() {
 std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, int& width, int& height) {
   GameWindow window;
   std::string error;
-  if (!OpenGameWindow(window, false, WindowScale::Sharp, path, error)) {
+  if (!OpenGameWindow(window, WindowStart{}, Scaling::Sharp, path, error)) {
     ADD_FAILURE() << error;
     return {};
   }

@@ -64,7 +64,7 @@ std::vector<std::pair<int, int>> Sounds(const std::vector<float>& samples) {
 
 TEST_F(SoundCardTest, AMelodyOfShortTonesPlaysBackToBack) {
   {
-    SdlDevice device(false);
+    SdlDevice device(WindowStart{});
     Machine pc(device);
     for (int f = 100; f <= 300; f += 10) Tone(pc, f, 0.1);
     pc.device.WaitUntil(pc, pc.device.Now() + 300000);
@@ -90,7 +90,7 @@ TEST_F(SoundCardTest, AMelodyOfShortTonesPlaysBackToBack) {
 
 TEST_F(SoundCardTest, TheBellIsAShortBeep) {
   {
-    SdlDevice device(false);
+    SdlDevice device(WindowStart{});
     Machine pc(device);
     Beep(pc);
     pc.device.WaitUntil(pc, pc.device.Now() + 400000);

@@ -1,9 +1,10 @@
 // The game started from a terminal or with nowhere to show anything: the
 // missing-files message on the terminal waits for one key, read raw, and
-// leaves the terminal as it found it; without a terminal or a display the
+// leaves the terminal as it found it, after a key or a stop signal; without a terminal or a display the
 // program ends at once instead of waiting for a key nobody can give.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,14 +38,24 @@ bool Echoes(int terminal) {
   return settings.c_lflag & ECHO;
 }
 
+// Waits until the game has set the terminal to read single keys without
+// echo; false when it has not within the timeout.
+bool AwaitRawKeys(int terminal, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (Echoes(terminal)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
 TEST(Terminal, MissingFilesMessageWaitsForOneKeyAndLeavesTheTerminalAsItWas) {
   TempFolder folder;
   int terminal = -1;
   const pid_t pid = StartGameOnTerminal(folder.path, terminal);
   ASSERT_GT(pid, 0);
   EXPECT_NE(ReadUntil(terminal, "NEEDS FILES", 10s).find("NEEDS FILES"), std::string::npos);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_FALSE(Echoes(terminal)) << "keys are read without echo";
+  EXPECT_TRUE(AwaitRawKeys(terminal, 5s)) << "keys are read without echo";
   EXPECT_EQ(WaitForExit(pid, 0ms) , -1) << "the message waits for a key";
   close(terminal);
 }
@@ -55,11 +66,26 @@ TEST(Terminal, OneKeyEndsTheMissingFilesMessage) {
   const pid_t pid = StartGameOnTerminal(folder.path, terminal);
   ASSERT_GT(pid, 0);
   ReadUntil(terminal, "NEEDS FILES", 10s);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(AwaitRawKeys(terminal, 5s));
   ASSERT_EQ(write(terminal, "x", 1), 1);
   EXPECT_EQ(WaitForExit(pid, 5s), 1);
   EXPECT_TRUE(Echoes(terminal)) << "the terminal is set back";
   close(terminal);
+}
+
+TEST(Terminal, AStopSignalEndsTheMissingFilesMessageAtOnce) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    TempFolder folder;
+    int terminal = -1;
+    const pid_t pid = StartGameOnTerminal(folder.path, terminal);
+    ASSERT_GT(pid, 0);
+    ReadUntil(terminal, "NEEDS FILES", 10s);
+    std::this_thread::sleep_for(300ms);
+    kill(pid, signal);
+    EXPECT_EQ(WaitForExit(pid, 1s), 0) << "signal " << signal;
+    EXPECT_TRUE(Echoes(terminal)) << "the terminal is set back";
+    close(terminal);
+  }
 }
 
 TEST(NoDisplay, MissingFilesEndTheProgramAtOnceWhenNobodyCanReadTheMessage) {

@@ -3,12 +3,14 @@
 // fullscreen and back, closing the window ends the program with code 0, and the
 // missing-files message comes in a message box instead of a window.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -79,9 +81,9 @@ class WindowTest : public ::testing::Test {
   }
 
   const std::string& Display() const { return display_->Name(); }
-  void Start(bool withResources, const char* option = nullptr) {
-    if (withResources) CopyResources(folder_.path);
-    pid_ = StartGame(folder_.path, Display(), option);
+  void Start(bool withResources, const std::vector<std::string>& options = {}) {
+    if (withResources && !std::filesystem::exists(folder_.path / "KELVARIN.OV0")) CopyResources(folder_.path);
+    pid_ = StartGame(folder_.path, Display(), options);
   }
   ShownWindow AwaitWindow() {
     const auto window = WaitForWindow(Display(), "Kelvarin", 20s);
@@ -90,14 +92,18 @@ class WindowTest : public ::testing::Test {
   }
   int Exit(std::chrono::milliseconds timeout = 5s) { return WaitForExit(std::exchange(pid_, -1), timeout); }
   std::string Output() const { return "the game said: " + ReadWhole(folder_.path / "output.txt"); }
+  // The file is there and written whole: a PNG file ends with its IEND
+  // chunk.
   bool Appears(const char* name, std::chrono::milliseconds timeout) const {
+    static const std::string End("IEND\xAE\x42\x60\x82", 8);
     const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!std::filesystem::exists(folder_.path / name)) {
+    for (;;) {
+      const std::string bytes = ReadWhole(folder_.path / name);
+      if (bytes.size() >= End.size() && bytes.compare(bytes.size() - End.size(), End.size(), End) == 0)
+        return true;
       if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(20ms);
     }
-    std::this_thread::sleep_for(100ms);  // written whole
-    return true;
   }
   // Presses F12 until a screenshot shows more than the blank screen of the
   // first moments.
@@ -135,9 +141,26 @@ TEST_F(GameWindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
+// The window's icon (_NET_WM_ICON: width, height, then 0xAARRGGBB pixels)
+// is the installed 64 x 64 icon, pixel for pixel.
+TEST_F(GameWindowTest, ShowsTheInstalledIcon) {
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  const std::vector<unsigned long> values = WindowIcon(Display(), window.id);
+  const Picture icon = ReadPicture(std::filesystem::path(KELVARIN_ICON_DIR) / "hicolor/64x64/apps/kelvarin.png");
+  ASSERT_EQ(icon.width, 64);
+  ASSERT_EQ(values.size(), 2 + icon.pixels.size());
+  EXPECT_EQ(values[0], 64u);
+  EXPECT_EQ(values[1], 64u);
+  for (std::size_t i = 0; i < icon.pixels.size(); ++i)
+    ASSERT_EQ(values[2 + i] & 0xffffff, icon.pixels[i]) << "pixel " << i;
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+}
+
 TEST_F(GameWindowTest, TheFullscreenOptionAsksForFullscreenAsTheWindowShows) {
   WindowManagerSeat manager(Display());
-  Start(true, "--fullscreen");
+  Start(true, {"--fullscreen"});
   EXPECT_EQ(manager.NextFullscreenRequest(20s), WindowManagerSeat::Fullscreen::Enter);
   const ShownWindow window = AwaitWindow();
   AskToClose(Display(), window.id);
@@ -188,9 +211,10 @@ TEST_F(GameWindowTest, PresentsOnlyWhatThePlayerSeesChange) {
   Start(true);
   unsetenv("KELVARIN_PRESENT_LOG");
   const ShownWindow window = AwaitWindow();
-  // The title, then the prompt: the picture settles once it stands.
+  // The title (about two seconds), then the prompt: the picture settles
+  // once it stands.
   std::size_t settled = 0;
-  for (int quiet = 0, waited = 0; quiet < 10 && waited < 200; ++waited) {
+  for (int quiet = 0, waited = 0; quiet < 30 && waited < 300; ++waited) {
     std::this_thread::sleep_for(100ms);
     const std::size_t count = Presents(log).size();
     quiet = count == settled ? quiet + 1 : 0;
@@ -202,7 +226,7 @@ TEST_F(GameWindowTest, PresentsOnlyWhatThePlayerSeesChange) {
     std::this_thread::sleep_for(20ms);
   }
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(Presents(log).size(), settled) << "the pointer moved with the cursor hidden";
+  EXPECT_EQ(Presents(log).size(), settled) << "the pointer moved with the cursor hidden\n" << ReadWhole(log);
 
   ASSERT_TRUE(PressKeys(Display(), window.id, "Return"));
   std::this_thread::sleep_for(1500ms);
@@ -231,6 +255,71 @@ TEST_F(GameWindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
+// The window's settings, kept in the folder's config/kelvarin/kelvarin.ini.
+class SettingsWindowTest : public WindowTest {
+ protected:
+  std::filesystem::path SettingsFile() const { return folder_.path / "config/kelvarin/kelvarin.ini"; }
+  void WriteSettings(const std::string& text) const {
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile(), std::ios::binary) << text;
+  }
+  void Resize(const ShownWindow& window, int w, int h) const {
+    const std::string command = "DISPLAY=" + Display() + " xdotool windowsize " + std::to_string(window.id) + " " +
+                                std::to_string(w) + " " + std::to_string(h);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (WindowNow(Display(), window.id).width != w && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(300ms);  // the game has heard of it
+  }
+};
+
+TEST_F(SettingsWindowTest, TheSizeAtTheEndIsTheSizeAtTheNextStart) {
+  Start(true);
+  Resize(AwaitWindow(), 900, 700);
+  AskToClose(Display(), WaitForWindow(Display(), "Kelvarin", 1s).value_or(ShownWindow{}).id);
+  ASSERT_EQ(Exit(), 0) << Output();
+  const std::string settings = ReadWhole(SettingsFile());
+  EXPECT_NE(settings.find("width=900\nheight=700\n"), std::string::npos) << settings;
+
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  EXPECT_EQ(window.width, 900);
+  EXPECT_EQ(window.height, 700);
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+}
+
+TEST_F(SettingsWindowTest, ARememberedFullScreenIsAskedForAndWindowedOverridesIt) {
+  using Fullscreen = WindowManagerSeat::Fullscreen;
+  for (const bool windowed : {false, true}) {
+    WriteSettings("fullscreen=1\nwidth=800\nheight=600\n");
+    WindowManagerSeat manager(Display());
+    Start(true, windowed ? std::vector<std::string>{"--windowed"} : std::vector<std::string>{});
+    EXPECT_EQ(manager.NextFullscreenRequest(windowed ? 5s : 20s), windowed ? Fullscreen::NotAsked : Fullscreen::Enter)
+        << (windowed ? "--windowed" : "remembered");
+    const ShownWindow window = AwaitWindow();
+    if (windowed) {
+      EXPECT_EQ(window.width, 800);
+      EXPECT_EQ(window.height, 600);
+    }
+    AskToClose(Display(), window.id);
+    EXPECT_EQ(Exit(), 0) << Output();
+  }
+}
+
+TEST_F(SettingsWindowTest, AGarbledFileIsIgnoredWithALineAndWrittenAnewAtTheEnd) {
+  WriteSettings("width=800\nheight=banana\n");
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  EXPECT_EQ(window.width, 1280);
+  EXPECT_EQ(window.height, 960);
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+  EXPECT_NE(Output().find("ignoring the settings"), std::string::npos) << Output();
+  EXPECT_NE(ReadWhole(SettingsFile()).find("width=1280\nheight=960\n"), std::string::npos);
+}
+
 TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {
   Start(false);
   const ShownWindow box = AwaitWindow();
@@ -239,6 +328,14 @@ TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {
   EXPECT_NE(ReadWhole(folder_.path / "output.txt").find("NEEDS FILES"), std::string::npos);
   ASSERT_TRUE(PressKeys(Display(), box.id, "Return"));
   EXPECT_EQ(Exit(), 1) << Output();
+}
+
+TEST_F(WindowTest, SigtermEndsTheMessageBoxAtOnce) {
+  Start(false);
+  AwaitWindow();
+  ASSERT_GT(pid_, 0);
+  kill(pid_, SIGTERM);
+  EXPECT_EQ(Exit(1s), 0) << Output();
 }
 
 }  // namespace

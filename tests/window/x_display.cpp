@@ -1,5 +1,6 @@
 #include "x_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -147,10 +148,36 @@ std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned lon
   return pixels;
 }
 
+std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long id) {
+  const DisplayHandle x(OpenDisplay(display));
+  if (!x) return {};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom icon = XInternAtom(x.get(), "_NET_WM_ICON", False);
+  if (XGetWindowProperty(x.get(), id, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) != Success ||
+      !data)
+    return {};
+  // Xlib hands 32-bit items over as longs.
+  const auto* items = reinterpret_cast<const unsigned long*>(data);
+  std::vector<unsigned long> values(items, items + (format == 32 ? count : 0));
+  XFree(data);
+  return values;
+}
+
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys) {
   const std::string window = std::to_string(id);
   const std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " + window +
                               " && DISPLAY=" + display + " xdotool key " + keys;
+  return std::system(command.c_str()) == 0;
+}
+
+bool ClickAt(const std::string& display, unsigned long id, int x, int y, int button) {
+  const std::string command = "DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(id) +
+                              " " + std::to_string(x) + " " + std::to_string(y) + " click " +
+                              std::to_string(button);
   return std::system(command.c_str()) == 0;
 }
 

@@ -43,9 +43,15 @@ ShownWindow WindowNow(const std::string& display, unsigned long id);
 // What the window shows, 0xRRGGBB rows top to bottom, its size in width and
 // height; empty when it cannot be read.
 std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id, int& width, int& height);
+// The window's icons (_NET_WM_ICON): width, height, then 0xAARRGGBB
+// pixels, for each icon; empty when it has none.
+std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long id);
 // Gives the window the keyboard and presses keys (xdotool's names: F12,
 // alt+Return).
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys);
+// Moves the pointer to (x, y) of the window and clicks button (1 left, 3
+// right) there.
+bool ClickAt(const std::string& display, unsigned long id, int x, int y, int button = 1);
 // Asks the window to close, as a window manager's close button does.
 void AskToClose(const std::string& display, unsigned long id);
 

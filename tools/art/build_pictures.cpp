@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "art_source.h"
+#include "game/sprite_bank.h"
 #include "pcx_writer.h"
-#include "shell/sprite_bank.h"
 
 namespace kelvarin::art {
 namespace {

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "devices/common/frame.h"
+#include "game/sprite_bank.h"
 #include "platform/pcx.h"
 #include "platform/surface.h"
-#include "shell/sprite_bank.h"
 #include "text/GETFONT.h"
 #include "text/PRINTFNT.h"
 

@@ -72,19 +72,22 @@ void PutChunk(std::vector<unsigned char>& out, const char (&type)[5], const std:
 
 // The rows, each led by filter type 0 (none), three bytes a pixel.
 std::vector<unsigned char> RawRows(const std::uint32_t* pixels, int width, int height) {
-  std::vector<unsigned char> raw;
-  raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
+  const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(width);
+  std::vector<unsigned char> raw(static_cast<std::size_t>(height) * rowBytes);
+  unsigned char* out = raw.data();
   for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
+    *out++ = 0;
+    const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * width + x];
-      raw.push_back(static_cast<unsigned char>(rgb >> 16));
-      raw.push_back(static_cast<unsigned char>(rgb >> 8));
-      raw.push_back(static_cast<unsigned char>(rgb));
+      *out++ = static_cast<unsigned char>(row[x] >> 16);
+      *out++ = static_cast<unsigned char>(row[x] >> 8);
+      *out++ = static_cast<unsigned char>(row[x]);
     }
   }
   return raw;
 }
+
+}  // namespace
 
 bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png) {
   const std::vector<unsigned char> raw = RawRows(pixels, width, height);
@@ -107,6 +110,7 @@ bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<u
   return true;
 }
 
+namespace {
 
 // The first and last+1 index where two rows differ; first == last when they do not.
 void DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, int& first, int& last) {

@@ -53,6 +53,8 @@ bool MayHaveChanged(const ShownPicture& shown, const Surface& surface, const Mou
 // player would see no change), taking the surface and cursor as shown.
 PixelRect TakeChanges(ShownPicture& shown, const Surface& surface, const MouseDriver& mouse);
 
+// RGB pixels as the bytes of a PNG file; false when they cannot be encoded.
+bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png);
 // Writes RGB pixels as a PNG file; false when the file cannot be written.
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
 

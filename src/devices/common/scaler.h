@@ -12,7 +12,9 @@
 
 namespace kelvarin {
 
-enum class WindowScale { Sharp, Integer };
+// How the screen fills the window: the sharp 4:3 picture, or whole-number
+// squares with black borders.
+enum class Scaling { Sharp, Integer };
 
 // Each output pixel of one axis mixes two frame pixels: weight / 256 of the
 // second.

@@ -42,6 +42,7 @@ void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
   while (moment > clock.granted) {
     clock.now = clock.granted;
     clock.outOfTime(pc);
+    if (clock.granted > clock.now && clock.timeGranted) clock.timeGranted(clock.granted);
   }
   if (moment > clock.now) clock.now = moment;
 }
@@ -57,12 +58,19 @@ void GrantRealTime(VirtualClock& clock, std::int64_t& realBase, std::int64_t rea
 }
 
 void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input) {
+  HostInput seen = input;
   switch (input.kind) {
     case HostInput::Kind::Key: DeliverKey(pc.keyboard, input.key); break;
-    case HostInput::Kind::Pointer: DeliverPointer(pc.mouse, input.x, input.y); break;
+    case HostInput::Kind::Pointer: {
+      const std::uint64_t before = pc.mouse.revision;
+      DeliverPointer(pc.mouse, input.x, input.y);
+      if (pc.mouse.revision == before) return;  // the cursor stayed where it was
+      seen = PointerInput(pc.mouse.x, pc.mouse.y);
+      break;
+    }
     case HostInput::Kind::Press: DeliverPress(pc.mouse, input.button); break;
   }
-  if (clock.inputDelivered) clock.inputDelivered(clock.now, input);
+  if (clock.inputDelivered) clock.inputDelivered(clock.now, seen);
 }
 
 }  // namespace kelvarin

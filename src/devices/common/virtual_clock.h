@@ -36,9 +36,13 @@ struct VirtualClock {
   // granted moment: the host delivers its input and grants more (or ends
   // the program). It may grant nothing, and is then called again.
   std::function<void(Machine&)> outOfTime;
-  // Told of every input as it is delivered, with the moment; a recorder
-  // hooks in here.
+  // Told of every input the game sees as it is delivered, with the moment:
+  // a pointer move as the position the driver took, and none for a move
+  // that leaves the cursor where it was. A recorder hooks in here.
   std::function<void(std::int64_t now, const HostInput&)> inputDelivered;
+  // Told each time the host has granted more time, with the moment the
+  // game may now run to.
+  std::function<void(std::int64_t granted)> timeGranted;
 };
 
 constexpr std::int64_t TimeOfDayReadMicros = 50;

@@ -58,9 +58,11 @@ bool IsPrintable(char c) { return c >= 32 && c <= 126; }
 
 std::string FileError(std::string_view name) { return Error("cannot write " + std::string(name)); }
 
-bool WriteBytes(std::string_view name, const void* bytes, std::size_t size) {
+bool WriteBytes(HarnessSession& session, std::string_view name, const void* bytes, std::size_t size) {
+  const std::string_view view(static_cast<const char*>(bytes), size);
+  if (session.writeFile) return session.writeFile(name, view);
   std::ofstream out{std::string(name), std::ios::binary};
-  out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  out.write(view.data(), static_cast<std::streamsize>(view.size()));
   out.close();
   return static_cast<bool>(out);
 }
@@ -76,10 +78,7 @@ Reply Run(HarnessSession& session, Machine&, const Command& command) {
 Reply Key(HarnessSession& session, Machine& pc, const Command& command) {
   const std::string_view name = command.words[1];
   Keystroke key;
-  if (name.size() == 1 && IsPrintable(name[0]))
-    key = KeystrokeForCharacter(name[0]);
-  else if (!KeystrokeForName(name, key))
-    return Error("unknown key " + std::string(name.substr(0, 40)));
+  if (!KeystrokeForWord(name, key)) return Error("unknown key " + std::string(name.substr(0, 40)));
   DeliverInput(session.clock, pc, KeyInput(key));
   return "ok";
 }
@@ -114,26 +113,29 @@ Reply Pixel(HarnessSession&, Machine& pc, const Command& command) {
   return "ok " + std::to_string(pc.surface.pages[page][y * ScreenWidth + x]);
 }
 
-Reply Dump(HarnessSession&, Machine& pc, const Command& command) {
+Reply Dump(HarnessSession& session, Machine& pc, const Command& command) {
   int page = 0;
   if (!ParsePage(command, 2, page)) return UsageError(command);
   const Page& pixels = pc.surface.pages[page];
-  if (!WriteBytes(command.words[1], pixels.data(), pixels.size())) return FileError(command.words[1]);
-  return "ok";
-}
-
-Reply Shot(HarnessSession&, Machine& pc, const Command& command) {
-  Frame frame;
-  RenderFrame(pc.surface, pc.mouse, frame);
-  if (!WritePng(std::string(command.words[1]), frame.data(), ScreenWidth, ScreenHeight))
+  if (!WriteBytes(session, command.words[1], pixels.data(), pixels.size()))
     return FileError(command.words[1]);
   return "ok";
 }
 
-Reply Console(HarnessSession&, Machine& pc, const Command& command) {
+Reply Shot(HarnessSession& session, Machine& pc, const Command& command) {
+  Frame frame;
+  RenderFrame(pc.surface, pc.mouse, frame);
+  std::vector<unsigned char> png;
+  if (!EncodePng(frame.data(), ScreenWidth, ScreenHeight, png) ||
+      !WriteBytes(session, command.words[1], png.data(), png.size()))
+    return FileError(command.words[1]);
+  return "ok";
+}
+
+Reply Console(HarnessSession& session, Machine& pc, const Command& command) {
   std::string text;
   for (const std::string& line : pc.console.lines) text += line + "\n";
-  if (!WriteBytes(command.words[1], text.data(), text.size())) return FileError(command.words[1]);
+  if (!WriteBytes(session, command.words[1], text.data(), text.size())) return FileError(command.words[1]);
   return "ok";
 }
 
@@ -157,12 +159,10 @@ Reply Tones(HarnessSession& session, Machine&, const Command&) {
   return reply;
 }
 
-// The time of day the game reads (the host's plus the game clock's offset),
-// to the hundredth, without the cost of a read.
+// The time of day the game reads, to the hundredth, without the cost of a
+// read.
 Reply ClockCommand(HarnessSession& session, Machine& pc, const Command&) {
-  const std::int64_t micros = ((TimeOfDayAt(session.clock) + pc.clock.dayOffsetMicros) % MicrosPerDay +
-                               MicrosPerDay) % MicrosPerDay;
-  const std::int64_t hundredths = micros / 10000;
+  const std::int64_t hundredths = ClockTimeOfDay(pc.clock, session.clock.dayStart, session.clock.now) / 10000;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", static_cast<int>(hundredths / 360000),
                 static_cast<int>(hundredths / 6000 % 60), static_cast<int>(hundredths / 100 % 60),

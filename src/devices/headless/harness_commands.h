@@ -28,6 +28,9 @@ struct HarnessSession {
   // frequency, duration in ticks, since the last `tones`: the newest MaxTonesKept
   std::deque<std::pair<int, double>> tones;
   std::function<std::string()> describeState;  // empty until a game exists
+  // Where `dump`, `shot` and `console` put a file's bytes; by name in the
+  // current folder when empty. False when the file could not be written.
+  std::function<bool(std::string_view name, std::string_view bytes)> writeFile;
 };
 
 // Longer command lines are refused whole.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "devices/common/recording.h"
 #include "platform/program_end.h"
 
 namespace kelvarin {
@@ -24,6 +25,8 @@ HeadlessDevice::HeadlessDevice(std::istream& commands, std::ostream& replies, He
 void HeadlessDevice::SetStateReporter(std::function<std::string()> reporter) {
   session_.describeState = std::move(reporter);
 }
+
+void HeadlessDevice::SetRecorder(Recorder& recorder) { RecordInto(session_.clock, recorder); }
 
 void HeadlessDevice::ReportEnd(int code) {
   AnswerOpenRun();

@@ -14,6 +14,8 @@
 
 namespace kelvarin {
 
+class Recorder;
+
 class HeadlessDevice : public Device {
  public:
   // Commands are read from commands, replies written to replies; both must
@@ -28,6 +30,9 @@ class HeadlessDevice : public Device {
   VirtualClock& Clock() { return session_.clock; }
   // What `state` answers; until it is set, there is no game to describe.
   void SetStateReporter(std::function<std::string()> reporter);
+  // Records the time granted and the input from now on; the recorder must
+  // outlive the device.
+  void SetRecorder(Recorder& recorder);
   // The program ended: the reply of a `run` still open, then "exit CODE".
   void ReportEnd(int code);
 

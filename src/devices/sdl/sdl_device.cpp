@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <limits>
 #include <string>
 #include <thread>
 
 #include "devices/common/frame.h"
+#include "devices/common/recording.h"
+#include "devices/common/replay_script.h"
 #include "devices/common/scaler.h"
 #include "devices/common/virtual_clock.h"
 #include "devices/sdl/console_echo.h"
@@ -19,6 +21,7 @@
 #include "devices/sdl/sdl_keys.h"
 #include "devices/sdl/sdl_speaker.h"
 #include "devices/sdl/sdl_window.h"
+#include "devices/sdl/stop_signals.h"
 #include "devices/sdl/terminal.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -32,10 +35,11 @@ constexpr double BellSeconds = 0.15;
 
 // A saved screenshot's name stays in the window's title this long.
 constexpr std::int64_t SavedTitleMicros = 2000000;
+constexpr const char* ReplayEndedTitle = "Kelvarin: the replay has ended";
 
 struct SdlHost {
-  bool fullscreen = false;
-  WindowScale scale = WindowScale::Sharp;
+  WindowStart start;
+  Scaling scale = Scaling::Sharp;
   HostClock real;
   VirtualClock clock;
   // The real moment of virtual time 0; it moves on by the time a slice
@@ -44,6 +48,9 @@ struct SdlHost {
   std::int64_t sliceEnd = 0;  // real micros: the next slice ends here unless input comes first
   std::deque<SDL_Event> events;  // taken from the window system while the host slept
   CalendarDate today;
+  const ReplayScript* replay = nullptr;  // played back instead of the player's input
+  std::size_t replayNext = 0;            // its next input
+  bool replayOver = false;
 
   bool windowOpen = false;
   GameWindow window;
@@ -53,7 +60,7 @@ struct SdlHost {
   std::int64_t nextPresent = 0;
   std::int64_t frameMicros = 16666;
   std::int64_t titleUntil = 0;  // real micros: the title names a saved screenshot until then
-  std::FILE* presentLog = nullptr;  // KELVARIN_PRESENT_LOG names it: a line for every present
+  std::FILE* presentLog = nullptr;  // a line for every present, when asked for
 
   SdlSpeaker speaker;
 
@@ -86,13 +93,12 @@ void OpenWindow(SdlHost& host) {
   // The sound card's opening and the window's both set up parts of SDL.
   FinishOpeningSpeaker(host.speaker);
   std::string error;
-  if (!OpenGameWindow(host.window, host.fullscreen, host.scale, CheaperPresentPath(), error))
+  if (!OpenGameWindow(host.window, host.start, host.scale, CheaperPresentPath(), error))
     throw ProgramEnd{1, "Kelvarin cannot open its window: " + error};
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
   host.redraw = true;
   host.frameMicros = DisplayFrameMicros(host.window);
-  if (const char* log = std::getenv("KELVARIN_PRESENT_LOG")) host.presentLog = std::fopen(log, "w");
 }
 
 // A line for each present: the wall clock and the virtual time in
@@ -149,9 +155,10 @@ void SaveScreenshot(SdlHost& host, const Machine& pc) {
   host.titleUntil = Micros(host.real) + SavedTitleMicros;
 }
 
+// The window's own title, once a saved screenshot's name has been shown.
 void RestoreTitle(SdlHost& host, std::int64_t now) {
   if (host.titleUntil == 0 || now < host.titleUntil) return;
-  SDL_SetWindowTitle(host.window.window, "Kelvarin");
+  SDL_SetWindowTitle(host.window.window, host.replayOver ? ReplayEndedTitle : "Kelvarin");
   host.titleUntil = 0;
 }
 
@@ -185,24 +192,54 @@ void DeliverTypedText(SdlHost& host, Machine& pc, const char* text) {
 void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
   Keystroke key;
   switch (MeaningOfKeyDown(event, key)) {
-    case KeyMeaning::Keystroke: DeliverKeystroke(host, pc, key); break;
+    case KeyMeaning::Keystroke:
+      if (!host.replay) DeliverKeystroke(host, pc, key);
+      break;
     case KeyMeaning::ToggleFullscreen: ToggleFullscreen(host.window); break;
     case KeyMeaning::Screenshot: SaveScreenshot(host, pc); break;
     case KeyMeaning::Nothing: break;
   }
 }
 
+// The player's input goes to the game, but not while a replay plays.
 void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
+  const bool player = !host.replay;
   switch (event.type) {
     case SDL_QUIT: throw ProgramEnd{0, ""};
     case SDL_WINDOWEVENT:
     case SDL_RENDER_TARGETS_RESET: host.redraw = true; break;
-    case SDL_MOUSEMOTION: DeliverPointerAt(host, pc, event.motion.x, event.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: DeliverButton(host, pc, event.button); break;
+    case SDL_MOUSEMOTION:
+      if (player) DeliverPointerAt(host, pc, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (player) DeliverButton(host, pc, event.button);
+      break;
     case SDL_KEYDOWN: HandleKeyDown(host, pc, event.key); break;
-    case SDL_TEXTINPUT: DeliverTypedText(host, pc, event.text.text); break;
+    case SDL_TEXTINPUT:
+      if (player) DeliverTypedText(host, pc, event.text.text);
+      break;
     default: break;
   }
+}
+
+// The replay's input whose moment has come; at its end the game holds
+// still, or the program ends where the script quits.
+void DeliverReplay(SdlHost& host, Machine& pc) {
+  const ReplayScript& script = *host.replay;
+  while (host.replayNext < script.inputs.size() && script.inputs[host.replayNext].at <= host.clock.now)
+    DeliverInput(host.clock, pc, script.inputs[host.replayNext++].input);
+  if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end) return;
+  if (script.quits) throw ProgramEnd{0, ""};
+  host.replayOver = true;
+  if (host.windowOpen) SDL_SetWindowTitle(host.window.window, ReplayEndedTitle);
+}
+
+// A replay grants no time beyond its next input's moment and its end, so
+// that each input comes at its moment.
+std::int64_t GrantLimit(const SdlHost& host) {
+  if (!host.replay) return std::numeric_limits<std::int64_t>::max();
+  const ReplayScript& script = *host.replay;
+  return host.replayNext < script.inputs.size() ? script.inputs[host.replayNext].at : script.end;
 }
 
 // Without a terminal the character screen shows in a message box; closing
@@ -210,13 +247,15 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
 // answer, so the key is given at once.
 void ShowMessageBox(SdlHost& host, Machine& pc) {
   host.boxWaiting = false;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelvarin", host.boxText.c_str(), nullptr);
+  if (!ShowMessageBoxUntilStopped("Kelvarin", host.boxText)) throw ProgramEnd{0, ""};
   Keystroke enter;
   if (KeystrokeForName("Enter", enter)) DeliverKeystroke(host, pc, enter);
 }
 
 // The character screen's input: the terminal's keys, or the message box.
+// A replay gives its own.
 void ServiceConsole(SdlHost& host, Machine& pc) {
+  if (host.replay) return;
   if (host.terminal) {
     EnterRawMode(host.terminalInput);
     KeyboardBuffer typed;
@@ -261,11 +300,13 @@ std::int64_t RealMomentOfNow(const SdlHost& host) { return host.realBase + host.
 // changed, and the host sleeps until the next display frame or the next
 // input before it grants the real time that has passed.
 void EndSlice(SdlHost& host, Machine& pc) {
+  if (StopAsked()) throw ProgramEnd{0, ""};
   if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
   if (host.windowOpen)
     DeliverEvents(host, pc);
   else
     ServiceConsole(host, pc);
+  if (host.replay) DeliverReplay(host, pc);
   const std::int64_t now = Micros(host.real);
   if (host.windowOpen) {
     PresentChanges(host, pc, now);
@@ -275,16 +316,20 @@ void EndSlice(SdlHost& host, Machine& pc) {
   if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
   Sleep(host, PresentWaiting(host, pc) ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
   GrantRealTime(host.clock, host.realBase, Micros(host.real));
+  host.clock.granted = std::max(host.clock.now, std::min(host.clock.granted, GrantLimit(host)));
 }
 
 }  // namespace
 
-SdlDevice::SdlDevice(bool fullscreen, WindowScale scale) : host_(std::make_unique<SdlHost>()) {
+SdlDevice::SdlDevice(const WindowStart& start, Scaling scale) : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
-  host.fullscreen = fullscreen;
+  host.start = start;
   host.scale = scale;
+  CatchStopSignals();
   host.terminal = HasTerminal();
-  host.clock.dayStart = LocalTimeOfDay();
+  // A whole second, as a recording names it; the PC's clock moves in
+  // steps of a tick anyway.
+  host.clock.dayStart = LocalTimeOfDay() / 1000000 * 1000000;
   const std::tm local = LocalNow();
   host.today = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
 }
@@ -297,7 +342,25 @@ SdlDevice::~SdlDevice() {
   SDL_Quit();
 }
 
-VirtualClock& SdlDevice::Clock() { return host_->clock; }
+void SdlDevice::LogPresents(const std::string& path) {
+  if (host_->presentLog) std::fclose(host_->presentLog);
+  host_->presentLog = std::fopen(path.c_str(), "w");
+}
+
+std::int64_t SdlDevice::StartTimeOfDay() const { return host_->clock.dayStart; }
+
+void SdlDevice::Record(Recorder& recorder) { RecordInto(host_->clock, recorder); }
+
+void SdlDevice::Replay(const ReplayScript& script) {
+  host_->replay = &script;
+  host_->clock.dayStart = script.clockStart;
+  host_->today = script.date;
+}
+
+std::optional<WindowStart> SdlDevice::WindowNow() const {
+  if (!host_->windowOpen) return std::nullopt;
+  return WindowStanding(host_->window);
+}
 
 void SdlDevice::Attach(Machine& pc) {
   host_->clock.outOfTime = [this](Machine& game) { EndSlice(*host_, game); };
@@ -318,7 +381,8 @@ void SdlDevice::PumpInput(Machine&) {}
 
 void SdlDevice::WarpPointer(int x, int y) {
   SdlHost& host = *host_;
-  if (!host.windowOpen || !HasPointer(host.window)) return;
+  // A replay's pointer is the recorded one; the player's stays where it is.
+  if (host.replay || !host.windowOpen || !HasPointer(host.window)) return;
   // Motion from before the move would take the cursor back where it was.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "devices/sdl/window_icon.h"
 #include "platform/surface.h"
 
 namespace kelvarin {
@@ -15,6 +16,17 @@ WindowSize StartSize() {
   SDL_Rect usable{0, 0, 2 * LogicalWidth, 2 * LogicalHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   return FirstWindowSize(usable.w, usable.h);
+}
+
+// A remembered place whose corner lies on none of the displays (one that
+// has gone since) would put the window out of sight.
+bool OnADisplay(int x, int y) {
+  const SDL_Point corner{x, y};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+  }
+  return false;
 }
 
 // With no display, SDL falls back to drawing into memory, where nobody
@@ -62,7 +74,7 @@ void PresentTexture(GameWindow& w, const Frame& frame) {
   const ViewRect view = ScaledView(w.scale, outputW, outputH);
   SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
   SDL_Texture* shown = w.screen;
-  if (w.scale == WindowScale::Sharp) {
+  if (w.scale == Scaling::Sharp) {
     FitUpscaled(w, view);
     SDL_SetRenderTarget(w.renderer, w.upscaled);
     SDL_RenderCopy(w.renderer, w.screen, nullptr, nullptr);
@@ -97,7 +109,7 @@ void PresentSurface(GameWindow& w, const Frame& frame, const PixelRect& changed,
   if (!surface) return;
   const ViewRect view = ScaledView(w.scale, surface->w, surface->h);
   if (w.scaler.width() != view.w || w.scaler.height() != view.h) {
-    w.scaler = w.scale == WindowScale::Sharp ? SharpScaler(view.w, view.h)
+    w.scaler = w.scale == Scaling::Sharp ? SharpScaler(view.w, view.h)
                                              : IntegerScaler(IntegerFactor(surface->w, surface->h));
     whole = true;
   }
@@ -127,7 +139,8 @@ PresentPath CheaperPresentPath() {
   return PresentPath::WindowSurface;
 }
 
-bool OpenGameWindow(GameWindow& w, bool fullscreen, WindowScale scale, PresentPath path, std::string& error) {
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, Scaling scale, PresentPath path,
+                    std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The window surface is the window system's own memory, never a texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -142,12 +155,18 @@ bool OpenGameWindow(GameWindow& w, bool fullscreen, WindowScale scale, PresentPa
   }
   w.scale = scale;
   w.path = path;
-  const WindowSize size = StartSize();
+  const WindowSize size = start.width > 0 ? WindowSize{start.width, start.height} : StartSize();
   // Hidden until the renderer is made: a renderer may make the window anew.
   const Uint32 flags =
-      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow("Kelvarin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                              size.h, flags);
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const bool placed = start.placed && OnADisplay(start.x, start.y);
+  const int x = placed ? start.x : SDL_WINDOWPOS_CENTERED;
+  const int y = placed ? start.y : SDL_WINDOWPOS_CENTERED;
+  w.window = SDL_CreateWindow("Kelvarin", x, y, size.w, size.h, flags);
+  if (w.window) {
+    SetWindowIcon(w.window);
+    w.windowed = {false, size.w, size.h, start.placed, start.x, start.y};
+  }
   if (!w.window || (path == PresentPath::Texture && !MakeRenderer(w))) {
     error = SDL_GetError();
     CloseGameWindow(w);
@@ -178,6 +197,17 @@ void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, b
 void ToggleFullscreen(GameWindow& w) {
   const bool fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowStart WindowStanding(const GameWindow& w) {
+  WindowStart standing = w.windowed;
+  standing.fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!standing.fullscreen) {
+    SDL_GetWindowSize(w.window, &standing.width, &standing.height);
+    SDL_GetWindowPosition(w.window, &standing.x, &standing.y);
+    standing.placed = true;
+  }
+  return standing;
 }
 
 ViewRect PointerView(const GameWindow& w) {

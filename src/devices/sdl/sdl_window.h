@@ -16,6 +16,7 @@
 #include "devices/common/frame.h"
 #include "devices/common/scaler.h"
 #include "devices/sdl/window_geometry.h"
+#include "devices/sdl/window_start.h"
 
 namespace kelvarin {
 
@@ -23,7 +24,7 @@ enum class PresentPath { WindowSurface, Texture };
 
 struct GameWindow {
   SDL_Window* window = nullptr;
-  WindowScale scale = WindowScale::Sharp;
+  Scaling scale = Scaling::Sharp;
   PresentPath path = PresentPath::WindowSurface;
   // The window surface's way: the scaler for the view's size.
   Scaler scaler;
@@ -36,6 +37,7 @@ struct GameWindow {
   int upscaledH = 0;
   int maxTextureW = 0;
   int maxTextureH = 0;
+  WindowStart windowed;  // the size and place it opened at, kept for the end in full screen
 };
 
 // The way this machine draws: the texture where a graphics card renders,
@@ -43,13 +45,16 @@ struct GameWindow {
 PresentPath CheaperPresentPath();
 
 // Opens the window titled "Kelvarin"; false with error set when it cannot.
-bool OpenGameWindow(GameWindow& w, bool fullscreen, WindowScale scale, PresentPath path, std::string& error);
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, Scaling scale, PresentPath path,
+                    std::string& error);
 void CloseGameWindow(GameWindow& w);
 
 // Shows the frame. changed: the frame pixels that differ from the last frame
 // presented; whole: the window needs all of it (new, resized or uncovered).
 void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, bool whole);
 void ToggleFullscreen(GameWindow& w);
+// Full screen or not, and the window's size and place out of full screen.
+WindowStart WindowStanding(const GameWindow& w);
 
 // Where the screen sits, in window coordinates (the pointer's).
 ViewRect PointerView(const GameWindow& w);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "devices/sdl/stop_signals.h"
 #include "platform/keys.h"
 
 namespace kelvarin {
@@ -74,9 +75,10 @@ void LeaveRawMode(TerminalInput& terminal) {
 }
 
 bool WaitForTerminal(std::int64_t micros) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
+  // A stop signal wakes it too; the next look ends the program.
+  pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {StopSignalDescriptor(), POLLIN, 0}};
   const timespec timeout{static_cast<std::time_t>(micros / 1000000), static_cast<long>(micros % 1000000 * 1000)};
-  return ppoll(&input, 1, &timeout, nullptr) > 0;
+  return ppoll(ready, 2, &timeout, nullptr) > 0;
 }
 
 void ReadTerminalKeys(KeyboardBuffer& keyboard) {

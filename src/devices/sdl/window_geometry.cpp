@@ -23,8 +23,8 @@ ViewRect FitView(int w, int h) {
 
 int IntegerFactor(int w, int h) { return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight)); }
 
-ViewRect ScaledView(WindowScale scale, int w, int h) {
-  if (scale == WindowScale::Sharp) return FitView(w, h);
+ViewRect ScaledView(Scaling scale, int w, int h) {
+  if (scale == Scaling::Sharp) return FitView(w, h);
   const int factor = IntegerFactor(w, h);
   ViewRect view;
   view.w = factor * ScreenWidth;

@@ -33,7 +33,7 @@ ViewRect FitView(int w, int h);
 // Where the screen sits in an output of w x h under a scaling mode: the
 // 4:3 rectangle of FitView, or the screen times the largest whole number
 // that fits (at least 1), centred.
-ViewRect ScaledView(WindowScale scale, int w, int h);
+ViewRect ScaledView(Scaling scale, int w, int h);
 // The whole number of the integer mode in an output of w x h.
 int IntegerFactor(int w, int h);
 

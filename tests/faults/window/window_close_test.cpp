@@ -4,12 +4,16 @@
 // question, the options menu and its pages, the boss key, the directions,
 // the initials entry, the score board and the play-again question of a
 // lost game, the exit screen); there the window is asked to close, as a
-// window manager's close button does, or is destroyed under the game.
-// Expected: the program ends within a few seconds, with code 0 when asked
-// to close and never by a signal, never hangs, and the score file holds
+// window manager's close button does, or is destroyed under the game, or
+// the game is sent SIGTERM or SIGINT.
+// Expected: the program ends within a few seconds (within a second for a
+// signal), with code 0 when asked to close or signalled and never killed
+// by a signal, never hangs, and the score file holds
 // ten whole records (the table it held, or the table with the entry that
 // was made before the close).
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <memory>
@@ -84,7 +88,7 @@ const std::vector<Step> AtTheInitials =
 const std::vector<Step> AtTheGameOverScoreboard =
     Then(AtTheInitials, {Press("Return"), AwaitThe(BluePage)});
 
-enum class Close { Ask, Destroy };
+enum class Close { Ask, Destroy, Terminate, Interrupt };
 
 struct Dialog {
   const char* name;
@@ -122,6 +126,9 @@ const Dialog Dialogs[] = {
     {"ExitScreen", AtTheExitScreen, Close::Ask, "___"},
     {"PauseWindowDestroyed", InThePause, Close::Destroy, "___"},
     {"ExitScreenWindowDestroyed", AtTheExitScreen, Close::Destroy, "___"},
+    {"LevelStartPromptTerminated", {AwaitThe(Prompt)}, Close::Terminate, "___"},
+    {"CountdownInterrupted", InTheLevel, Close::Interrupt, "___"},
+    {"InitialsEntryTerminated", AtTheInitials, Close::Terminate, "___"},
 };
 
 class WindowCloseTest : public ::testing::TestWithParam<Dialog> {
@@ -171,6 +178,23 @@ bool FrontPieceOpensTowards(WindowGame& game, const Well& well) {
   return edge == Shown(7) || edge == Shown(White);
 }
 
+// The piece taken has been laid in the cell (after the dissolving of a pipe
+// under it, which turns the cell's corner red): the corner shows a placed
+// piece and a piece stands in the pick slot again. The left of the slot is
+// looked at, clear of the pointer.
+bool AwaitPieceLaid(WindowGame& game, int c, int r, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    const std::optional<Picture> screen = game.Screenshot();
+    if (!screen) return false;
+    bool slotFilled = false;
+    for (int y = 166; y <= 191 && !slotFilled; ++y)
+      for (int x = 13; x <= 38 && !slotFilled; ++x) slotFilled = screen->At(x, y) != Shown(Black);
+    if (slotFilled && screen->At(ColX(c), RowY(r)) == Shown(LightRed)) return true;
+  }
+  return false;
+}
+
 // Lays pieces in front of the well, each over the one before, until one
 // opens towards it.
 bool LayPipeAt(WindowGame& game) {
@@ -182,9 +206,8 @@ bool LayPipeAt(WindowGame& game) {
     const bool opens = FrontPieceOpensTowards(game, *well);
     const bool placed =
         game.ClickAt(40, 166) && game.ClickAt(ColX(target) + 19, RowY(well->r) + 13);
-    if (!placed) return false;
     // A pipe laid over another dissolves it first.
-    std::this_thread::sleep_for(1500ms);
+    if (!placed || !AwaitPieceLaid(game, target, well->r, 10s)) return false;
     if (opens) return true;
   }
   return false;
@@ -209,6 +232,9 @@ TEST_P(WindowCloseTest, ProgramEndsWithCodeZeroAndTheTableStaysWhole) {
   if (dialog.close == Close::Ask) {
     game.AskToClose();
     EXPECT_EQ(game.AwaitExit(5s), 0) << "the game said: " << game.Output();
+  } else if (dialog.close != Close::Destroy) {
+    game.Signal(dialog.close == Close::Terminate ? SIGTERM : SIGINT);
+    EXPECT_EQ(game.AwaitExit(1s), 0) << "the game said: " << game.Output();
   } else {
     // The window system ends the program at the game's next request to
     // the window that is gone: an end of its own, not a signal.

@@ -109,6 +109,9 @@ WindowGame::WindowGame(const std::string& display,
   // and GL libraries behind SDL keep until exit, allocated where no stack
   // can name them.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  // No player's settings reach the test, and no test's reach a player.
+  setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder_ + "/data").c_str(), 1);
   if (chdir(folder_.c_str()) == 0)
     execl(KELVARIN_BINARY, KELVARIN_BINARY, static_cast<char*>(nullptr));
   _exit(127);
@@ -176,6 +179,10 @@ bool WindowGame::AwaitLook(const Look& look, std::chrono::milliseconds timeout) 
     std::this_thread::sleep_for(200ms);
   }
   return false;
+}
+
+void WindowGame::Signal(int signal) const {
+  if (pid_ > 0) kill(pid_, signal);
 }
 
 void WindowGame::AskToClose() { ::kelvarin::testing::AskToClose(display_, window_); }

@@ -61,6 +61,8 @@ class WindowGame {
   void AskToClose();
   // Destroys the window under the game (xdotool windowclose).
   void DestroyWindow();
+  // Sends the game a signal (SIGTERM, SIGINT).
+  void Signal(int signal) const;
   // The exit code once the game ended, 128 + the signal when one ended it;
   // -1 when it had not ended within the timeout (then it is killed).
   int AwaitExit(std::chrono::milliseconds timeout);

@@ -7,10 +7,10 @@
 #include <array>
 #include <string>
 
-#include "board/board.h"
+#include "game/board_records.h"
+#include "game/game_state.h"
+#include "game/sprite_bank.h"
 #include "platform/machine.h"
-#include "shell/game_state.h"
-#include "shell/sprite_bank.h"
 #include "text/GETFONT.h"
 
 namespace kelvarin {

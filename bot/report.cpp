@@ -92,7 +92,8 @@ std::string Failures(const FleetResult& result) {
   for (const GameRecord& game : result.games)
     if (!game.failure.empty())
       out << "  --clock " << game.clock << ", game " << game.gameInProcess << " of its process, level "
-          << (game.levels.empty() ? 0 : game.levels.back().facts.level) << ": " << game.failure << "\n";
+          << (game.levels.empty() ? 0 : game.levels.back().facts.level) << ": " << game.failure << "\n"
+          << "    recording: " << game.recording << "\n";
   for (const ProcessRecord& process : result.processes)
     if (!process.failure.empty()) out << "  process --clock " << process.clock << ": " << process.failure << "\n";
   return out.str();

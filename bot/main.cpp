@@ -2,7 +2,8 @@
 // harness and checks what must hold in every one.
 //
 //   kelvarin_bot [--games N] [--jobs J] [--seed HH:MM:SS] [--games-per-process P]
-//                [--cap-minutes M] [--last-level L] [--progress] [--trace]
+//                [--cap-minutes M] [--last-level L] [--recordings DIR] [--keep-recordings]
+//                [--progress] [--trace]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,7 @@ bool Number(const char* text, long long& value) {
 int Usage() {
   std::fprintf(stderr,
                "usage: kelvarin_bot [--games N] [--jobs J] [--seed HH:MM:SS] [--games-per-process P]\n"
-               "                    [--cap-minutes M] [--last-level L]\n"
+               "                    [--cap-minutes M] [--last-level L] [--recordings DIR] [--keep-recordings]\n"
                "                    [--progress] [--trace]\n");
   return 2;
 }
@@ -44,6 +45,10 @@ constexpr NumberOption NumberOptions[] = {
 
 // One option with its value; false when it is malformed.
 bool TakeOption(FleetOptions& options, const std::string& name, const char* text) {
+  if (name == "--recordings") {
+    options.recordingsDir = text;
+    return std::filesystem::is_directory(options.recordingsDir);
+  }
   if (name == "--seed") {
     options.firstClock = kelvarin::bot::ParseClock(text);
     return options.firstClock >= 0;
@@ -69,8 +74,8 @@ int main(int argc, char** argv) {
   options.scoreKey = KELVARIN_SCORE_KEY;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
-    if (name == "--progress" || name == "--trace") {
-      (name == "--progress" ? options.progress : options.trace) = true;
+    if (name == "--progress" || name == "--trace" || name == "--keep-recordings") {
+      (name == "--progress" ? options.progress : name == "--trace" ? options.trace : options.keepRecordings) = true;
       continue;
     }
     if (i + 1 >= argc || !TakeOption(options, name, argv[i + 1])) return Usage();

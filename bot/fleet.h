@@ -23,6 +23,8 @@ struct FleetOptions {
   std::string binary;                       // the kelvarin executable
   std::string resourceDir;                  // where its five resource files are
   std::string tempRoot;                     // where the game folders are made
+  std::string recordingsDir = ".";          // where the recordings of failed games are saved
+  bool keepRecordings = false;              // and those of the processes whose games all held
   std::string scoreKey;
   bool progress = false;  // a line on stderr for each game
   bool trace = false;     // every move of the bot on stderr

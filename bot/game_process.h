@@ -35,6 +35,7 @@ struct GameStart {
   std::string binary;  // the kelvarin executable
   std::string folder;  // its current directory
   std::string clock;   // --clock HH:MM:SS
+  std::string record;  // --record FILE, in the folder; none when empty
   std::chrono::milliseconds replyTimeout{60000};
 };
 

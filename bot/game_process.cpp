@@ -63,7 +63,11 @@ GameProcess::GameProcess(const GameStart& start) : folder_(start.folder), replyT
     if (chdir(start.folder.c_str()) != 0) _exit(126);
     dup2(commands[1], STDIN_FILENO);
     dup2(replies[1], STDOUT_FILENO);
-    execl(start.binary.c_str(), "kelvarin", "--headless", "--clock", start.clock.c_str(), static_cast<char*>(nullptr));
+    if (start.record.empty())
+      execl(start.binary.c_str(), "kelvarin", "--headless", "--clock", start.clock.c_str(), static_cast<char*>(nullptr));
+    else
+      execl(start.binary.c_str(), "kelvarin", "--headless", "--clock", start.clock.c_str(), "--record",
+            start.record.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(commands[1]);

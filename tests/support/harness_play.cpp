@@ -1,8 +1,9 @@
-#include "harness_play.h"
+#include "support/harness_play.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace kelvarin::testing {
@@ -49,19 +50,59 @@ Openings OpeningsAt(const PageView& page, int x, int y) {
 }
 
 Well FindWell(const PageView& page) {
+  std::optional<Well> notEmpty;
   for (int c = 1; c <= 14; ++c) {
     for (int r = 1; r <= 11; ++r) {
       const Cell cell{c, r};
       const int x = ColX(c), y = RowY(r);
-      // The first water block stands at the well's opening.
-      if (page.Count(x + 3, y + 10, x + 9, y + 15, 9) == 42 && page.Corner(cell) != 4)
-        return {cell, Left};
-      if (page.Count(x + 28, y + 10, x + 34, y + 15, 9) == 42 && page.Corner(cell) != 4)
-        return {cell, Right};
+      if (page.Corner(cell) == 4) continue;
+      if (page.Count(x + 3, y + 10, x + 9, y + 15, 9) == 42) return {cell, Left};
+      if (page.Count(x + 28, y + 10, x + 34, y + 15, 9) == 42) return {cell, Right};
+      notEmpty = Well{cell, OpeningsAt(page, x, y).open[Right] ? Right : Left};
     }
   }
+  if (notEmpty) return *notEmpty;
   ADD_FAILURE() << "no well on the board";
   return {};
+}
+
+int PixelAt(HarnessClient& game, int x, int y) {
+  const std::string reply = game.Send("pixel " + std::to_string(x) + " " + std::to_string(y));
+  return reply.rfind("ok ", 0) == 0 ? std::stoi(reply.substr(3)) : -1;
+}
+
+bool RunUntil(HarnessClient& game, const std::function<bool()>& done, int maxMs) {
+  constexpr int StepMs = 100;
+  for (int ms = 0; ms < maxMs && game.ExitCode() < 0; ms += StepMs) {
+    if (done()) return true;
+    game.Run(StepMs);
+  }
+  return game.ExitCode() < 0 && done();
+}
+
+bool LevelOverShown(HarnessClient& game) { return PixelAt(game, 215, 115) == 14; }
+bool InitialsAsked(HarnessClient& game) {
+  return PixelAt(game, 215, 190) == 15 && PixelAt(game, 207, 150) == 12;
+}
+bool ScoreboardShown(HarnessClient& game) {
+  return PixelAt(game, 67, 26) == 1 && PixelAt(game, 610, 309) == 1;
+}
+bool PlayAgainAsked(HarnessClient& game) { return PixelAt(game, 215, 115) == 2; }
+bool ExitScreenShown(HarnessClient& game) {
+  return game.Send("shown") == "ok 0" && PixelAt(game, 300, 200) == 14 && PixelAt(game, 5, 100) == 4;
+}
+
+void LayPipeAtTheWell(HarnessClient& game) {
+  const Well well = FindWell(ReadPage(game));
+  if (well.cell.c == 0) return;
+  const Cell target = Beside(well.cell, well.out);
+  for (int tries = 0; tries < 25; ++tries) {
+    const bool opensToTheWell = OpeningsAt(ReadPage(game), 13, 166).open[Opposite(well.out)];
+    // A placed pipe dissolves before the next piece takes its place.
+    PlaceFrontPieceOn(game, target, tries == 0 ? 60 : 1500);
+    if (opensToTheWell) return;
+  }
+  ADD_FAILURE() << "no piece open towards the well came in 25";
 }
 
 void StartFirstLevel(HarnessClient& game) {

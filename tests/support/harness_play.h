@@ -1,8 +1,10 @@
-// Playing the game through the harness: the board read from a page dump,
-// the piece in the pick slot read from its pixels, and a player that lays a
-// path of pipes from the well.
+// Playing the game through the harness, for every test that plays: the
+// board read from a page dump, the screens told by the colours of their
+// panels, the piece in the pick slot read from its pixels, a pipe laid at
+// the well, and a player that lays a path of pipes from the well.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,12 +52,31 @@ struct Openings {
 };
 Openings OpeningsAt(const PageView& page, int x, int y);
 
-// The well of the board and the side its water leaves by.
+// The well of the board and the side its water leaves by: where the first
+// water block stands at a well's opening, or, when the pictures did not
+// load, the one cell of a first level that is not empty, open at its right
+// edge when it faces right.
 struct Well {
   Cell cell;
   Side out = Right;
 };
 Well FindWell(const PageView& page);
+
+// A pixel of page 0; -1 once the program has ended, which it may do at
+// any command.
+int PixelAt(HarnessClient& game, int x, int y);
+
+// Lets the game run in steps until done, at most maxMs of virtual time, or
+// until the program has ended.
+bool RunUntil(HarnessClient& game, const std::function<bool()>& done, int maxMs);
+
+// The screens of a level's end and the way out, by the colours of their
+// panels, which need neither the fonts nor the pictures.
+bool LevelOverShown(HarnessClient& game);
+bool InitialsAsked(HarnessClient& game);
+bool ScoreboardShown(HarnessClient& game);
+bool PlayAgainAsked(HarnessClient& game);
+bool ExitScreenShown(HarnessClient& game);
 
 // Runs the game until the level-start prompt of the first level and answers
 // it with a key; the countdown starts.
@@ -64,6 +85,10 @@ void StartFirstLevel(HarnessClient& game);
 // Takes the piece from the pick slot and clicks the cell with it; waits
 // long enough for a placement over a dry pipe. True when it was placed.
 bool PlaceFrontPieceOn(HarnessClient& game, Cell cell, int waitMs = 120);
+
+// Lays pieces in front of the well's opening, each over the one before,
+// until one opens towards the well, so that the water flows into it.
+void LayPipeAtTheWell(HarnessClient& game);
 
 // Tones of a `tones` reply: frequency and duration in ticks.
 std::vector<std::pair<int, double>> ParseTones(const std::string& reply);

@@ -22,6 +22,7 @@ struct GameRecord {
   long residentAtStartKb = -1;  // of the game process, at the game's first level
   long residentKb = -1;         // and after the game
   std::string failure;          // what went wrong; empty when every check held
+  std::string recording;        // where the recording of a failed game was saved
 };
 
 // The initials the bot types at the top-ten question.

@@ -1,6 +1,7 @@
-#include "devices/headless/headless_options.h"
+#include "devices/common/start_clock.h"
 
 #include <array>
+#include <cstdio>
 
 namespace kelvarin {
 
@@ -39,6 +40,20 @@ bool ParseDateOption(std::string_view text, CalendarDate& date) {
   if (month < 1 || month > 12 || year < 0 || day < 1 || day > DaysInMonth(month, year)) return false;
   date = {month, day, year};
   return true;
+}
+
+std::string ClockText(std::int64_t microsSinceMidnight) {
+  const std::int64_t seconds = microsSinceMidnight / 1000000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600 % 24),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+std::string DateText(const CalendarDate& date) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+  return text;
 }
 
 }  // namespace kelvarin

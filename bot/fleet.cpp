@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,9 @@ constexpr int SecondsPerDay = 24 * 3600;
 // Between the start clocks of two processes: prime, so that the clocks
 // spread over the whole day, minutes and seconds alike.
 constexpr int ClockStep = 4099;
+
+// The recording each game process writes in its folder.
+constexpr const char* RecordingName = "game.rec";
 
 class Fleet {
  public:
@@ -94,21 +98,27 @@ class Fleet {
     std::mt19937 random(static_cast<unsigned>(ParseClock(process.clock)));
     try {
       const GameFolder folder(options_.resourceDir, options_.tempRoot);
-      GameProcess game({options_.binary, folder.Path(), process.clock, std::chrono::milliseconds(60000)});
+      GameProcess game(
+          {options_.binary, folder.Path(), process.clock, RecordingName, std::chrono::milliseconds(60000)});
       Session session(game, options_.gameCapMs, options_.trace ? stderr : nullptr);
       GamePlayer player(session, folder, options_.scoreKey, random, options_.lastLevel);
-      for (bool more = true; more;) {
+      bool failed = false;
+      for (bool more = true; more && !failed;) {
         GameRecord record;
         record.clock = process.clock;
         record.gameInProcess = ++process.games;
         more = process.games < options_.gamesPerProcess && TakeTicket();
-        if (!PlayOne(player, record, more)) {
-          if (more) ReturnTicket();
-          break;
+        if (PlayOne(player, record, more)) {
+          NoteMemory(process, record.residentAtStartKb);
+          NoteMemory(process, record.residentKb);
+          continue;
         }
-        NoteMemory(process, record.residentAtStartKb);
-        NoteMemory(process, record.residentKb);
+        failed = true;
+        if (more) ReturnTicket();
+        record.recording = SaveRecording(game, folder, record.clock + "-game-" + std::to_string(process.games));
+        Keep(record);
       }
+      if (options_.keepRecordings && !failed) SaveRecording(game, folder, process.clock);
       if (options_.rssGrowthKb > 0 && process.rssLast - process.rssFirst > options_.rssGrowthKb)
         process.failure = "memory grew from " + std::to_string(process.rssFirst) + " kB to " +
                           std::to_string(process.rssLast) + " kB";
@@ -118,15 +128,32 @@ class Fleet {
     KeepProcess(process);
   }
 
-  // False when the game failed.
+  // False when the game failed; a failed game is kept once its recording
+  // is saved.
   bool PlayOne(GamePlayer& player, GameRecord& record, bool another) {
     try {
       player.Play(record, another);
     } catch (const GameFailure& failure) {
       record.failure = failure.what();
+      return false;
     }
     Keep(record);
-    return record.failure.empty();
+    return true;
+  }
+
+  // The recording of the process so far, as kelvarin-bot-WHAT.rec in the
+  // recordings folder (a failed game's replays it after the process's games
+  // before it); where it went, or why it did not. A game that still runs is
+  // ended first, so that it writes the time up to its end.
+  std::string SaveRecording(GameProcess& game, const GameFolder& folder, const std::string& what) {
+    if (!game.Ended()) game.Send("quit");
+    std::string name = "kelvarin-bot-" + what + ".rec";
+    std::replace(name.begin(), name.end(), ':', '-');
+    const std::filesystem::path path = std::filesystem::path(options_.recordingsDir) / name;
+    std::error_code error;
+    std::filesystem::copy_file(std::filesystem::path(folder.Path()) / RecordingName, path,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return error ? "not saved: " + error.message() : path.string();
   }
 };
 

@@ -1,13 +1,13 @@
-#include "shell/play_screen.h"
+#include "game/play_screen.h"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 
+#include "game/game.h"
 #include "platform/clock.h"
 #include "platform/speaker.h"
 #include "platform/surface.h"
-#include "shell/game.h"
 
 namespace kelvarin {
 

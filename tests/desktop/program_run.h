@@ -1,0 +1,40 @@
+// The built game as a process started the way a desktop starts it: from a
+// folder of the test's choosing, with an environment of its choosing.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvarin::testing {
+
+struct ProgramRun {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs program with args in folder, standard input from input, the
+// environment's variables set or (empty value) unset; the output is kept
+// in scratch, outside any folder the test watches.
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& folder,
+                      const std::vector<std::pair<std::string, std::string>>& environment,
+                      const std::string& input, const std::filesystem::path& scratch);
+
+// Every file and folder under root, as paths relative to it.
+std::set<std::string> Tree(const std::filesystem::path& root);
+
+// A fresh temporary folder, removed with everything in it at the end.
+struct Scratch {
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::filesystem::path path;
+};
+
+std::string ReadWhole(const std::filesystem::path& file);
+
+}  // namespace kelvarin::testing

@@ -1,0 +1,24 @@
+// Runs part of a test as a user without root's powers, so that a file or a
+// folder without write permission really refuses writes, however the tests
+// are run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kelvarin::testing {
+
+// The user the body runs as when the tests run as root.
+constexpr unsigned UnprivilegedId = 65534;
+
+// Hands the folder to the unprivileged user (when the tests run as root),
+// so that a body run by AsUnprivilegedUser may make and remove files there.
+void LendFolder(const std::string& folder);
+
+// Runs the body in a child process that has given up root (the user and
+// group UnprivilegedId, no supplementary groups); a user who is not root
+// runs it as itself. The body's expectations are reported by the child, and
+// the test fails when any of them failed or the child did not finish.
+void AsUnprivilegedUser(const std::function<void()>& body);
+
+}  // namespace kelvarin::testing

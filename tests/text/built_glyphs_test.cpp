@@ -1,0 +1,142 @@
+// The built fonts draw the right letter for each character: every printable
+// character drawn with PrintFnt from the game's font files shows the same
+// shape as the character's glyph rendered afresh from the font's source at
+// the size its choice names.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+#include "text/GETFONT.h"
+#include "text/PRINTFNT.h"
+
+namespace kelvarin {
+namespace {
+
+// A shape: the rows of its ink, cut to the box around it.
+using Shape = std::vector<std::string>;
+
+Shape Cropped(const std::vector<std::string>& rows) {
+  int top = -1, bottom = -1, left = 1 << 20, right = -1;
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+    const std::size_t first = rows[static_cast<std::size_t>(y)].find('#');
+    if (first == std::string::npos) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    left = std::min(left, static_cast<int>(first));
+    right = std::max(right, static_cast<int>(rows[static_cast<std::size_t>(y)].rfind('#')));
+  }
+  Shape shape;
+  for (int y = top; top >= 0 && y <= bottom; ++y)
+    shape.push_back(rows[static_cast<std::size_t>(y)].substr(static_cast<std::size_t>(left),
+                                                             static_cast<std::size_t>(right - left + 1)));
+  return shape;
+}
+
+std::string Picture(const Shape& shape) {
+  std::string text;
+  for (const std::string& row : shape) text += "\n" + row;
+  return text;
+}
+
+// One font file and what it is rendered from.
+struct Choice {
+  std::string file, source;
+  int width = 0, height = 0;  // pixels to the em, across and upright
+};
+
+std::vector<Choice> ReadChoices() {
+  std::ifstream in(KELVARIN_FONT_CHOICES);
+  std::vector<Choice> choices;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    Choice c;
+    std::string size;
+    fields >> c.file >> c.source >> size;
+    char by = 0;
+    std::istringstream sizes(size);
+    if (size.find('x') == std::string::npos) {
+      sizes >> c.height;
+      c.width = c.height;
+    } else {
+      sizes >> c.width >> by >> c.height;
+    }
+    choices.push_back(c);
+  }
+  return choices;
+}
+
+// The character's glyph from the font's source, one bit a pixel.
+Shape RenderedShape(FT_Face face, int code) {
+  std::vector<std::string> rows;
+  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
+    return {};
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  for (unsigned row = 0; row < bitmap.rows; ++row) {
+    std::string line;
+    for (unsigned column = 0; column < bitmap.width; ++column)
+      line += (bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column / 8] & (0x80 >> (column % 8)))
+                  ? '#'
+                  : '.';
+    rows.push_back(line);
+  }
+  return Cropped(rows);
+}
+
+// The character drawn by PrintFnt from the built font.
+Shape DrawnShape(const FontStore& store, int font, int code) {
+  Surface surface;
+  constexpr int X = 100, Y = 100;
+  PrintText(surface, store, std::string(1, static_cast<char>(code)), X, Y, 15, font, 1, 0);
+  std::vector<std::string> rows;
+  for (int y = Y - 4; y < Y + 20; ++y) {
+    std::string line;
+    for (int x = X - 4; x < X + 20; ++x)
+      line += surface.pages[0][static_cast<std::size_t>(y * ScreenWidth + x)] != 0 ? '#' : '.';
+    rows.push_back(line);
+  }
+  return Cropped(rows);
+}
+
+TEST(BuiltGlyphsTest, EveryPrintableCharacterDrawsItsOwnGlyph) {
+  const std::vector<Choice> choices = ReadChoices();
+  ASSERT_EQ(choices.size(), 3u);
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(KELVARIN_GAME_DIR);
+  FontStore store = EmptyFontStore();
+  for (const Choice& choice : choices) {
+    int font = 0, error = 0;
+    GetFont(store, choice.file, font, error);
+    ASSERT_EQ(error, 0) << choice.file;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, choice.source.c_str(), 0, &face), 0) << choice.source;
+    ASSERT_EQ(
+        FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(choice.width), static_cast<FT_UInt>(choice.height)), 0);
+    std::string wrong, first;
+    for (int code = 33; code <= 126; ++code) {
+      const Shape drawn = DrawnShape(store, font, code);
+      const Shape rendered = RenderedShape(face, code);
+      EXPECT_FALSE(rendered.empty()) << choice.file << " code " << code;
+      if (drawn == rendered) continue;
+      if (wrong.empty()) first = Picture(drawn) + "\ninstead of" + Picture(rendered);
+      wrong += static_cast<char>(code);
+    }
+    EXPECT_EQ(wrong, "") << choice.file << " draws these characters wrong; the first draws" << first;
+    FT_Done_Face(face);
+  }
+  std::filesystem::current_path(previous);
+  FT_Done_FreeType(library);
+}
+
+}  // namespace
+}  // namespace kelvarin

@@ -1,0 +1,94 @@
+// kelvarin_icons: draws the program's icon from the game's own art.
+//
+//   kelvarin_icons <art folder> <output folder>
+//
+// The icon is the cross pipe of the sheet with water running through its
+// channel from side to side, in the colours of the game's palette. A board
+// cell (39 x 26) is square on the 4:3 monitor, so it is scaled to squares
+// of 16 to 256 pixels with nearest-neighbour: <output>/hicolor/NxN/apps/
+// kelvarin.png. The window's own icon, 64 x 64, goes into
+// <output>/window_icon.inc as the pixels of a C++ array (0xRRGGBB).
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+#include "art_source.h"
+#include "devices/common/frame.h"
+#include "platform/surface.h"
+
+namespace kelvarin::art {
+namespace {
+
+constexpr const char* IconSprite = "PieceSprite1";
+// The rows of the cross pipe's channel from left to right.
+constexpr int ChannelTop = 10;
+constexpr int ChannelBottom = 15;
+constexpr int ChannelColours[] = {7, 15};
+constexpr int Water = 9;
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int WindowIconSize = 64;
+
+Canvas IconArt(const std::filesystem::path& artFolder) {
+  const Legend legend = ReadLegend(artFolder / "legend.txt");
+  Canvas cell = ReadPixelMap(artFolder / "sheet" / (std::string(IconSprite) + ".txt"), legend);
+  for (int y = ChannelTop; y <= ChannelBottom && y < cell.height; ++y)
+    for (int x = 0; x < cell.width; ++x)
+      for (int channel : ChannelColours)
+        if (cell.At(x, y) == channel) cell.At(x, y) = Water;
+  return cell;
+}
+
+std::vector<std::uint32_t> Scaled(const Canvas& art, int size) {
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      pixels.push_back(EgaRgb(DefaultPalette[art.At(x * art.width / size, y * art.height / size)]));
+  return pixels;
+}
+
+void WriteWindowIcon(const std::vector<std::uint32_t>& pixels, const std::filesystem::path& file) {
+  std::ofstream out(file);
+  out << "// Made by kelvarin_icons from the art: the window's icon, " << WindowIconSize << " x "
+      << WindowIconSize << ", 0xRRGGBB.\n";
+  out << "constexpr int WindowIconSize = " << WindowIconSize << ";\n";
+  out << "constexpr std::uint32_t WindowIconPixels[] = {\n";
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    out << "0x" << std::hex << pixels[i] << std::dec << (i % 8 == 7 ? ",\n" : ", ");
+  out << "};\n";
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void MakeIcons(const std::filesystem::path& artFolder, const std::filesystem::path& output) {
+  const Canvas art = IconArt(artFolder);
+  for (int size : IconSizes) {
+    const std::string side = std::to_string(size);
+    const std::filesystem::path folder = output / "hicolor" / (side + "x" + side) / "apps";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::uint32_t> pixels = Scaled(art, size);
+    if (!WritePng((folder / "kelvarin.png").string(), pixels.data(), size, size))
+      throw std::runtime_error("cannot write " + (folder / "kelvarin.png").string());
+  }
+  WriteWindowIcon(Scaled(art, WindowIconSize), output / "window_icon.inc");
+}
+
+}  // namespace
+}  // namespace kelvarin::art
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: kelvarin_icons <art folder> <output folder>\n";
+    return 2;
+  }
+  try {
+    kelvarin::art::MakeIcons(argv[1], argv[2]);
+  } catch (const std::exception& e) {
+    std::cerr << "kelvarin_icons: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
