@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "devices/common/frame.h"
 #include "devices/sdl/sdl_window.h"
@@ -29,6 +30,11 @@ Frame Stripes() {
   return frame;
 }
 
+// More than the sixteen colours: their mixes at the edges too.
+bool Drawn(const std::vector<std::uint32_t>& pixels) {
+  return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size() > 16;
+}
+
 std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, int& width, int& height) {
   GameWindow window;
   std::string error;
@@ -37,14 +43,16 @@ std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, i
     return {};
   }
   const Frame frame = Stripes();
-  for (int i = 0; i < 5; ++i) {
+  const auto shown = WaitForWindow(display, "Kelvarin", std::chrono::seconds(5));
+  // Presented until two reads agree on a drawn picture: the window may map,
+  // and the picture reach the server, a while after the first presents.
+  std::vector<std::uint32_t> pixels, before;
+  for (int i = 0; shown && i < 40 && (pixels != before || !Drawn(pixels)); ++i) {
     SDL_PumpEvents();
     PresentFrame(window, frame, {0, 0, ScreenWidth, ScreenHeight}, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    before = std::exchange(pixels, WindowPixels(display, shown->id, width, height));
   }
-  const auto shown = WaitForWindow(display, "Kelvarin", std::chrono::seconds(5));
-  std::vector<std::uint32_t> pixels = shown ? WindowPixels(display, shown->id, width, height)
-                                            : std::vector<std::uint32_t>{};
   CloseGameWindow(window);
   return pixels;
 }
@@ -69,8 +77,7 @@ TEST(PresentPathsTest, ShowTheSameSharpPicture) {
   ASSERT_EQ(textureW, surfaceW);
   ASSERT_EQ(textureH, surfaceH);
   ASSERT_EQ(surface.size(), texture.size());
-  // The sixteen colours and their mixes at the edges.
-  EXPECT_GT(std::set<std::uint32_t>(surface.begin(), surface.end()).size(), 16u);
+  EXPECT_TRUE(Drawn(surface));
   // The two linear steps round their weights apart by a level or two.
   int worst = 0, apart = 0;
   for (std::size_t i = 0; i < surface.size(); ++i) {
