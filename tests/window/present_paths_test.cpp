@@ -9,6 +9,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "devices/common/frame.h"
 #include "devices/sdl/sdl_window.h"
 #include "game_process.h"
@@ -69,9 +73,17 @@ TEST(PresentPathsTest, ShowTheSameSharpPicture) {
   ASSERT_TRUE(display.Running());
   setenv("DISPLAY", display.Name().c_str(), 1);
   int surfaceW = 0, surfaceH = 0, textureW = 0, textureH = 0;
-  const auto surface = Shown(display.Name(), PresentPath::WindowSurface, surfaceW, surfaceH);
-  const auto texture = Shown(display.Name(), PresentPath::Texture, textureW, textureH);
-  SDL_Quit();
+  std::vector<std::uint32_t> surface, texture;
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // D-Bus and the software GL driver that SDL's video loads keep a few
+    // allocations of their own until the process ends.
+    const __lsan::ScopedDisabler graphicsLibraries;
+#endif
+    surface = Shown(display.Name(), PresentPath::WindowSurface, surfaceW, surfaceH);
+    texture = Shown(display.Name(), PresentPath::Texture, textureW, textureH);
+    SDL_Quit();
+  }
   ASSERT_EQ(surfaceW, 1280);
   ASSERT_EQ(surfaceH, 960);
   ASSERT_EQ(textureW, surfaceW);

@@ -53,7 +53,12 @@ void OpenSpeaker(SdlSpeaker& speaker) {
 void StartOpeningSpeaker(SdlSpeaker& speaker, const HostClock& clock) {
   if (speaker.opening.joinable() || speaker.opened) return;
   speaker.clock = clock;
-  speaker.opening = std::thread([&speaker] { OpenSpeaker(speaker); });
+  speaker.opening = std::thread([&speaker] {
+    OpenSpeaker(speaker);
+    // SDL keeps its error text for each thread; this one is not SDL's own,
+    // so SDL would never free it.
+    SDL_TLSCleanup();
+  });
 }
 
 void FinishOpeningSpeaker(SdlSpeaker& speaker) {
