@@ -1,15 +1,17 @@
 # make play: set up, build and start the game in a window.
 # make test: set up, build and run every test.
+# make web: build the browser page into build-web/; make serve-web: serve it.
 # make install PREFIX=...: install the game (default /usr/local).
 # make package: a Debian package in build/package/.
 BUILD ?= build
+WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play test build setup bench test-sanitize fuzz clean install package
+.PHONY: play test build setup bench test-sanitize fuzz clean web serve-web install package
 
 setup:
 	@./scripts/setup
@@ -25,6 +27,17 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The page, built with emscripten; the resource files come from the native
+# build, whose tools make them.
+web: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kelvarin_resources
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DKELVARIN_RESOURCES=$(CURDIR)/$(BUILD)/game
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	node scripts/serve-web.js $(WEB_BUILD) 8000
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -48,4 +61,4 @@ fuzz: setup
 	./fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -51,7 +51,7 @@ BENCHMARK(BM_RenderFrame)->ArgName("cursor")->Arg(0)->Arg(1)->Unit(benchmark::kM
 void Present(benchmark::State& state, PresentPath path, const PixelRect& changed) {
   GameWindow window;
   std::string error;
-  if (!OpenGameWindow(window, WindowStart{}, Scaling::Sharp, path, error)) {
+  if (!OpenGameWindow(window, WindowStart{}, WindowScale::Sharp, path, error)) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }

@@ -40,7 +40,7 @@ case "$mode" in
     pids+=($!)
     for _ in $(seq 100); do [ -s "$folder/display" ] && break; sleep 0.1; done
     display=":$(cat "$folder/display")"
-    (cd "$folder" && DISPLAY="$display" exec "$game" > "$folder/output.txt" 2>&1) &
+    (cd "$folder" && DISPLAY="$display" XDG_CONFIG_HOME="$folder" exec "$game" > "$folder/output.txt" 2>&1) &
     pids+=($!)
     game_pid=$!
     for _ in $(seq 100); do

@@ -7,16 +7,17 @@
 #include <string_view>
 
 #include "devices/common/recording.h"
-#include "devices/common/replay_script.h"
 #include "devices/headless/headless_device.h"
+#if KELVARIN_WINDOW
+#include "devices/common/replay_script.h"
 #include "devices/sdl/sdl_device.h"
+#endif
 #include "game/game.h"
 #include "host/game_folders.h"
 #include "host/settings.h"
-#include "platform/machine.h"
 #include "platform/program_end.h"
+#include "run/run_game.h"
 #include "shell/harness_state.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ constexpr std::string_view Help =
     "  D                  directions\n"
     "  Q                  quit (Y or N)\n"
     "  space bar          once the water flows, let it run at full speed\n"
-    "  F12                save a screenshot (kelvarin-001.png, ...)\n"
+    "  F12                save what the window shows, at 4:3, as kelvarin-001.png, ...\n"
     "  Alt+Enter          window or full screen\n"
     "\n"
     "The game's five files are looked for in the current folder, beside the program, then in\n"
@@ -65,7 +66,7 @@ struct Options {
   bool headless = false;
   bool headlessOptionSeen = false;  // --clock, --date or --script
   bool scaleSeen = false;
-  Scaling scale = Scaling::Sharp;
+  WindowScale scale = WindowScale::Sharp;
   HeadlessOptions harness;
   std::string script;
   std::string scores;
@@ -126,11 +127,6 @@ int UsageError(const std::string& problem) {
   return UsageExit;
 }
 
-int Ended(const ProgramEnd& end) {
-  if (!end.message.empty()) std::cerr << end.message << "\n";
-  return end.code;
-}
-
 // The folders of the game's files, told on standard error when none holds
 // them; then the game shows its missing-files message as it always did.
 GameFolders FindFolders(const Options& options) {
@@ -141,18 +137,23 @@ GameFolders FindFolders(const Options& options) {
   return folders;
 }
 
-int Play(Device& host, HeadlessDevice* harness, Recorder* recorder, const Disk& disk) {
-  Machine pc(host);
-  pc.disk = disk;
-  Game game(pc);
-  if (harness) harness->SetStateReporter([&game] { return DescribeState(game.state); });
-  try {
-    StartUp(game);
-  } catch (const ProgramEnd& end) {
-    if (recorder) recorder->End(host.Now(), EndNotes(pc.surface, end.code, DescribeState(game.state)));
-    if (harness) harness->ReportEnd(end.code);
-    return Ended(end);
-  }
+// What the harness and the recording are told of the game: the harness
+// reads the play state as the game goes and hears the exit code; the
+// recording ends with the screen and the state the game ended on.
+GameWatch WatchOf(Device& host, HeadlessDevice* harness, Recorder* recorder) {
+  return {
+      [harness](Game& game) {
+        if (harness) harness->SetStateReporter([&game] { return DescribeState(game.state); });
+      },
+      [&host, harness, recorder](Game& game, int code) {
+        if (recorder) recorder->End(host.Now(), EndNotes(game.pc.surface, code, DescribeState(game.state)));
+        if (harness) harness->ReportEnd(code);
+      },
+  };
+}
+
+int Play(Device& host, HeadlessDevice* harness, Recorder& recorder, const Disk& disk) {
+  return RunGame(host, WatchOf(host, harness, recorder.IsOpen() ? &recorder : nullptr), disk);
 }
 
 int RunHeadless(const Options& options) {
@@ -169,9 +170,10 @@ int RunHeadless(const Options& options) {
     if (!recorder.Open(options.record, start, problem)) return UsageError(problem);
     harness.SetRecorder(recorder);
   }
-  return Play(harness, &harness, recorder.IsOpen() ? &recorder : nullptr, FindFolders(options).disk);
+  return Play(harness, &harness, recorder, FindFolders(options).disk);
 }
 
+#if KELVARIN_WINDOW
 // The window as the settings remember it, the command line having the
 // last word; at the end, the settings are kept as the window stood.
 int RunWindow(const Options& options) {
@@ -197,16 +199,20 @@ int RunWindow(const Options& options) {
         return UsageError(problem);
       window.Record(recorder);
     }
-    const int code = Play(window, nullptr, recorder.IsOpen() ? &recorder : nullptr, disk);
+    const int code = Play(window, nullptr, recorder, disk);
     if (const std::optional<WindowStart> standing = window.WindowNow()) {
       settings.window = *standing;
       SaveSettings(settingsPath, settings);
     }
     return code;
   } catch (const ProgramEnd& end) {
-    return Ended(end);
+    return ExitCode(end);
   }
 }
+#else
+// The build of the harness alone (WebAssembly under node) has no window.
+int RunWindow(const Options&) { return UsageError("this build has no window; it runs --headless only"); }
+#endif
 
 }  // namespace
 

@@ -28,7 +28,7 @@ constexpr int BonusLayoutLater = 4;
 
 template <std::size_t N>
 bool Lists(const std::array<int, N>& list, int level) {
-  return std::ranges::find(list, level) != list.end();
+  return std::find(list.begin(), list.end(), level) != list.end();
 }
 
 struct Cell {
@@ -105,7 +105,7 @@ Cell DrawCell(Game& game, const CellSearch& search) {
 }
 
 bool HasRoom(Game& game, const CellSearch& search, Cell cell) {
-  return std::ranges::all_of(search.needs, [&](const Neighbour& n) {
+  return std::all_of(search.needs.begin(), search.needs.end(), [&](const Neighbour& n) {
     return IsEmptyCell(game, cell.c + n.dc, cell.r + n.dr);
   });
 }

@@ -57,11 +57,11 @@ bool ParseLine(std::string_view key, std::string_view value, Settings& s) {
 
 }  // namespace
 
-bool ParseScaling(const std::string& text, Scaling& scale) {
+bool ParseScaling(const std::string& text, WindowScale& scale) {
   if (text == "sharp") {
-    scale = Scaling::Sharp;
+    scale = WindowScale::Sharp;
   } else if (text == "integer") {
-    scale = Scaling::Integer;
+    scale = WindowScale::Integer;
   } else {
     return false;
   }
@@ -114,7 +114,7 @@ std::string SettingsText(const Settings& s) {
   if (w.width > 0 && w.height > 0)
     text += "width=" + std::to_string(w.width) + "\nheight=" + std::to_string(w.height) + "\n";
   if (w.placed) text += "x=" + std::to_string(w.x) + "\ny=" + std::to_string(w.y) + "\n";
-  text += std::string("scale=") + (s.scale == Scaling::Integer ? "integer" : "sharp") + "\n";
+  text += std::string("scale=") + (s.scale == WindowScale::Integer ? "integer" : "sharp") + "\n";
   return text;
 }
 

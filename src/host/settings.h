@@ -7,14 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "devices/common/scaler.h"
 #include "devices/sdl/window_start.h"
 
 namespace kelvarin {
 
 struct Settings {
   WindowStart window;
-  Scaling scale = Scaling::Sharp;
+  WindowScale scale = WindowScale::Sharp;
 };
 
 // The settings file's path; empty when there is no home to keep it in.
@@ -33,6 +32,6 @@ Settings LoadSettings(const std::string& path);
 void SaveSettings(const std::string& path, const Settings& settings);
 
 // "sharp" or "integer"; false for any other text.
-bool ParseScaling(const std::string& text, Scaling& scale);
+bool ParseScaling(const std::string& text, WindowScale& scale);
 
 }  // namespace kelvarin

@@ -3,9 +3,9 @@
 #include "platform/clock.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/machine.h"
 
@@ -159,7 +159,9 @@ float SecondsSinceMidnight(Machine& pc) {
 void Reseed(Clock& clock, double x) {
   // The top two 16-bit words of the double, exclusive-or'ed, become bits
   // 8..23 of the state; bits 0..7 stay.
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof x);
+  std::memcpy(&bits, &x, sizeof bits);
   const std::uint32_t w3 = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
   const std::uint32_t w2 = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
   clock.randomState = ((w2 ^ w3) << 8) | (clock.randomState & 0xFF);

@@ -1,8 +1,10 @@
 #include "scores/score_file.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "game/play_screen.h"
 #include "platform/files.h"
@@ -76,6 +78,25 @@ ScoreRecord ParseRecord(std::string line) {
   return record;
 }
 
+// The longest start of text that is a fixed-point number: a minus sign or
+// none, digits with a decimal point among or after them; empty when there
+// are no digits.
+std::string FixedNumberAt(std::string_view text) {
+  std::size_t at = text.starts_with('-') ? 1 : 0;
+  const auto digitsFrom = [&](std::size_t from) {
+    while (from < text.size() && text[from] >= '0' && text[from] <= '9') ++from;
+    return from;
+  };
+  std::size_t end = digitsFrom(at);
+  bool anyDigit = end > at;
+  if (end < text.size() && text[end] == '.') {
+    const std::size_t fraction = end + 1;
+    end = digitsFrom(fraction);
+    anyDigit = anyDigit || end > fraction;
+  }
+  return anyDigit ? std::string(text.substr(0, end)) : std::string();
+}
+
 TopTen DefaultTable() {
   TopTen table;
   table.fill(DefaultRecord);
@@ -101,11 +122,13 @@ TopTen ReadRecords(NextByte&& nextByte) {
 double ScoreValue(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return 0;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data() + first, text.data() + text.size(), value,
-                                            std::chars_format::fixed);
-  (void)end;
-  if (error != std::errc() || !std::isfinite(value)) return 0;
+  const std::string number = FixedNumberAt(std::string_view(text).substr(first));
+  if (number.empty()) return 0;
+  // The program keeps the C locale, so strtod reads the point as the decimal
+  // point; a number too large or too small to hold is no score.
+  errno = 0;
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(value)) return 0;
   return value;
 }
 

@@ -31,7 +31,7 @@ const Readable ReadableFiles[] = {
     {"Empty", "", Settings{}},
     {"Everything",
      "# a comment\n[window]\nfullscreen=1\nwidth=900\nheight=700\nx=-20\ny=40\nscale=integer\n",
-     Settings{{true, 900, 700, true, -20, 40}, Scaling::Integer}},
+     Settings{{true, 900, 700, true, -20, 40}, WindowScale::Integer}},
     {"BlanksAndCrLf", "\r\n  width = 800 \r\nheight=600\r\n\r\n", Settings{{false, 800, 600, false, 0, 0}}},
     {"SharpScale", "scale=sharp\nfullscreen=0\n", Settings{}},
 };
@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Files, GarbledSettingsTest, ::testing::ValuesIn(Garbled
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
-  for (const Settings& settings : {Settings{}, Settings{{true, 1024, 768, true, 5, -7}, Scaling::Integer},
-                                   Settings{{false, 640, 480, false, 0, 0}, Scaling::Sharp}}) {
+  for (const Settings& settings : {Settings{}, Settings{{true, 1024, 768, true, 5, -7}, WindowScale::Integer},
+                                   Settings{{false, 640, 480, false, 0, 0}, WindowScale::Sharp}}) {
     std::string problem;
     const std::optional<Settings> read = ParseSettings(SettingsText(settings), problem);
     ASSERT_TRUE(read) << problem;
@@ -114,7 +114,7 @@ TEST(Settings, MissingGarbledAndOversizedFilesGiveTheDefaultsWithALine) {
     EXPECT_TRUE(settings.window == WindowStart{});
     EXPECT_NE(said.find(path.string()), std::string::npos) << said;
     if (content.empty()) {
-      SaveSettings(path.string(), Settings{{true, 800, 600, false, 0, 0}, Scaling::Integer});
+      SaveSettings(path.string(), Settings{{true, 800, 600, false, 0, 0}, WindowScale::Integer});
       EXPECT_TRUE(LoadSettings(path.string()).window.fullscreen);
     }
   }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "devices/common/frame.h"
+#include "devices/png/png.h"
 #include "png_reader.h"
 
 namespace kelvarin {

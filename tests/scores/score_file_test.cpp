@@ -254,6 +254,8 @@ TEST(ScoreValueTest, NumberAfterLeadingBlanks) {
       {"", 0},         {"   ", 0},         {"abc", 0},       {"12abc", 12},
       {"___", 0},      {"inf", 0},         {"nan", 0},       {"-", 0},
       {"1e5", 1},      {std::string(400, '9'), 0},
+      {"12.5", 12.5},  {".5", 0.5},        {"-.5", -0.5},    {"7.", 7},
+      {".", 0},        {"-.", 0},          {"1.2.3", 1.2},   {"+5", 0},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ScoreValue(text), value) << '"' << text << '"';
 }

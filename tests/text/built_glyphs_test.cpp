@@ -1,13 +1,19 @@
 // The built fonts draw the right letter for each character: every printable
 // character drawn with PrintFnt from the game's font files shows the same
 // shape as the character's glyph rendered afresh from the font's source at
-// the size its choice names.
+// the size its choice names. A character the font gives less room than the
+// source's own advance is rendered narrower from the same source: at the
+// widest size across, down to three fifths of the named one, whose ink
+// leaves a blank column in that room (none when the glyph has none of its
+// own).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,12 +79,20 @@ std::vector<Choice> ReadChoices() {
   return choices;
 }
 
-// The character's glyph from the font's source, one bit a pixel.
-Shape RenderedShape(FT_Face face, int code) {
-  std::vector<std::string> rows;
+// The character's glyph from the font's source at `across` pixels to the em
+// across and the choice's height, one bit a pixel, with its advance.
+struct Rendering {
+  Shape shape;
+  int advance = 0;
+};
+
+Rendering Render(FT_Face face, const Choice& choice, int across, int code) {
   const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
+  if (index == 0 ||
+      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(across), static_cast<FT_UInt>(choice.height)) != 0 ||
+      FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
     return {};
+  std::vector<std::string> rows;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     std::string line;
@@ -88,7 +102,38 @@ Shape RenderedShape(FT_Face face, int code) {
                   : '.';
     rows.push_back(line);
   }
-  return Cropped(rows);
+  return {Cropped(rows), static_cast<int>(face->glyph->advance.x >> 6)};
+}
+
+int InkWidth(const Shape& shape) { return shape.empty() ? 0 : static_cast<int>(shape.front().size()); }
+
+// The shape a character given `advance` pixels should show: its glyph at
+// the named size when the advance is the source's own or more; otherwise
+// the widest rendering, down to three fifths of the named width, whose ink
+// fits the advance with a blank column to spare (none when the glyph has
+// none of its own). Empty when no rendering fits.
+Shape ExpectedShape(FT_Face face, const Choice& choice, int code, int advance) {
+  const Rendering own = Render(face, choice, choice.width, code);
+  if (advance >= own.advance) return own.shape;
+  const int room = advance - std::min(own.advance - InkWidth(own.shape), 1);
+  for (int across = choice.width; across * 5 >= choice.width * 3; --across) {
+    Shape shape = Render(face, choice, across, code).shape;
+    if (InkWidth(shape) <= room) return shape;
+  }
+  return {};
+}
+
+// The advance each character takes in a font file: word 16 of its slot of
+// 17 words, the blank's slot following the header.
+std::vector<int> FileAdvances(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<int> advances(128, -1);
+  for (int code = 32; code < 128; ++code) {
+    const std::size_t at = (static_cast<std::size_t>(code - 31) * 17 + 16) * 2;
+    if (at + 1 < bytes.size()) advances[static_cast<std::size_t>(code)] = bytes[at] | bytes[at + 1] << 8;
+  }
+  return advances;
 }
 
 // The character drawn by PrintFnt from the built font.
@@ -120,13 +165,12 @@ TEST(BuiltGlyphsTest, EveryPrintableCharacterDrawsItsOwnGlyph) {
     ASSERT_EQ(error, 0) << choice.file;
     FT_Face face = nullptr;
     ASSERT_EQ(FT_New_Face(library, choice.source.c_str(), 0, &face), 0) << choice.source;
-    ASSERT_EQ(
-        FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(choice.width), static_cast<FT_UInt>(choice.height)), 0);
+    const std::vector<int> advances = FileAdvances(choice.file);
     std::string wrong, first;
     for (int code = 33; code <= 126; ++code) {
       const Shape drawn = DrawnShape(store, font, code);
-      const Shape rendered = RenderedShape(face, code);
-      EXPECT_FALSE(rendered.empty()) << choice.file << " code " << code;
+      const Shape rendered = ExpectedShape(face, choice, code, advances[static_cast<std::size_t>(code)]);
+      EXPECT_FALSE(rendered.empty()) << choice.file << " code " << code << " has no rendering for its advance";
       if (drawn == rendered) continue;
       if (wrong.empty()) first = Picture(drawn) + "\ninstead of" + Picture(rendered);
       wrong += static_cast<char>(code);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "devices/common/scaler.h"
 #include "devices/sdl/window_geometry.h"
 #include "platform/surface.h"
 
@@ -29,16 +30,11 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FitViewTest,
                                            FitCase{640, 350, {87, 0, 466, 350}},        // the screen's own size
                                            FitCase{641, 481, {0, 0, 641, 480}}));       // one spare row goes below
 
-struct IntegerCase {
-  int w, h;
-  ViewRect view;
-};
+class IntegerViewTest : public ::testing::TestWithParam<FitCase> {};
 
-class IntegerViewTest : public ::testing::TestWithParam<IntegerCase> {};
-
-TEST_P(IntegerViewTest, CentresTheScreenTimesTheLargestWholeNumberThatFits) {
-  const IntegerCase& c = GetParam();
-  const ViewRect v = ScaledView(Scaling::Integer, c.w, c.h);
+TEST_P(IntegerViewTest, CentresTheScreenAtTheLargestWholeNumberBothWays) {
+  const FitCase& c = GetParam();
+  const ViewRect v = IntegerView(c.w, c.h);
   EXPECT_EQ(v.x, c.view.x);
   EXPECT_EQ(v.y, c.view.y);
   EXPECT_EQ(v.w, c.view.w);
@@ -46,11 +42,12 @@ TEST_P(IntegerViewTest, CentresTheScreenTimesTheLargestWholeNumberThatFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, IntegerViewTest,
-                         ::testing::Values(IntegerCase{1280, 960, {0, 130, 1280, 700}},     // width decides
-                                           IntegerCase{1920, 1080, {0, 15, 1920, 1050}},    // three times
-                                           IntegerCase{2000, 700, {360, 0, 1280, 700}},    // height decides
-                                           IntegerCase{640, 350, {0, 0, 640, 350}},         // its own size
-                                           IntegerCase{500, 300, {-70, -25, 640, 350}}));  // never below 1
+                         ::testing::Values(FitCase{1280, 960, {0, 130, 1280, 700}},    // the width decides
+                                           FitCase{1920, 1080, {0, 15, 1920, 1050}},   // three both ways
+                                           FitCase{1300, 720, {10, 10, 1280, 700}},    // borders all round
+                                           FitCase{2000, 700, {360, 0, 1280, 700}},    // the height decides
+                                           FitCase{640, 350, {0, 0, 640, 350}},        // the screen's own size
+                                           FitCase{500, 300, {-70, -25, 640, 350}}));  // never below one
 
 struct FactorCase {
   int output, size, factor;
@@ -99,7 +96,8 @@ TEST_P(PointerMappingTest, TheBarsLieOffTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Views, PointerMappingTest,
                          ::testing::Values(ViewRect{0, 0, 1280, 960}, ViewRect{240, 0, 1440, 1080},
                                            ViewRect{0, 0, 640, 480}, ViewRect{3, 17, 2560, 1920},
-                                           ViewRect{0, 100, 800, 600}));
+                                           ViewRect{0, 100, 800, 600}, ViewRect{0, 130, 1280, 700},
+                                           ViewRect{10, 10, 1280, 700}));
 
 struct StartCase {
   int usableW, usableH;

@@ -42,7 +42,7 @@ bool Drawn(const std::vector<std::uint32_t>& pixels) {
 std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, int& width, int& height) {
   GameWindow window;
   std::string error;
-  if (!OpenGameWindow(window, WindowStart{}, Scaling::Sharp, path, error)) {
+  if (!OpenGameWindow(window, WindowStart{}, WindowScale::Sharp, path, error)) {
     ADD_FAILURE() << error;
     return {};
   }
@@ -55,7 +55,12 @@ std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, i
     SDL_PumpEvents();
     PresentFrame(window, frame, {0, 0, ScreenWidth, ScreenHeight}, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    before = std::exchange(pixels, WindowPixels(display, shown->id, width, height));
+    before = std::exchange(pixels, WindowPixels(display, shown->id));
+  }
+  if (shown) {
+    const ShownWindow now = WindowNow(display, shown->id);
+    width = now.width;
+    height = now.height;
   }
   CloseGameWindow(window);
   return pixels;

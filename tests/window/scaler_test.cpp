@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/common/scaler.h"
+#include "devices/sdl/window_start.h"
 #include "platform/surface.h"
 
 namespace kelvarin {
@@ -10,7 +11,7 @@ namespace {
 
 struct UpdateCase {
   const char* name;
-  Scaling scale;
+  WindowScale scale;
   int w, h;  // output; for Integer, w is the factor
   PixelRect changed;
 };
@@ -26,7 +27,7 @@ class PartialUpdateTest : public ::testing::TestWithParam<UpdateCase> {};
 
 TEST_P(PartialUpdateTest, MatchesAWholeRedraw) {
   const UpdateCase& c = GetParam();
-  const Scaler scaler = c.scale == Scaling::Sharp ? SharpScaler(c.w, c.h) : IntegerScaler(c.w);
+  const Scaler scaler = c.scale == WindowScale::Sharp ? SharpScaler(c.w, c.h) : IntegerScaler(c.w);
   const int width = scaler.width(), height = scaler.height();
   const PixelRect whole{0, 0, width, height};
   Frame frame = Pattern(1);
@@ -50,12 +51,12 @@ TEST_P(PartialUpdateTest, MatchesAWholeRedraw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, PartialUpdateTest,
-    ::testing::Values(UpdateCase{"FlowStepSharp1280x960", Scaling::Sharp, 1280, 960, {101, 57, 7, 6}},
-                      UpdateCase{"CursorAtTheCornerSharp1440x1080", Scaling::Sharp, 1440, 1080, {0, 0, 11, 16}},
-                      UpdateCase{"LastPixelSharp1000x750", Scaling::Sharp, 1000, 750, {639, 349, 1, 1}},
-                      UpdateCase{"OnePixelSharp640x480", Scaling::Sharp, 640, 480, {320, 175, 1, 1}},
-                      UpdateCase{"BottomRowsSharp2560x1920", Scaling::Sharp, 2560, 1920, {0, 340, 640, 10}},
-                      UpdateCase{"FlowStepIntegerTwice", Scaling::Integer, 2, 0, {101, 57, 7, 6}}),
+    ::testing::Values(UpdateCase{"FlowStepSharp1280x960", WindowScale::Sharp, 1280, 960, {101, 57, 7, 6}},
+                      UpdateCase{"CursorAtTheCornerSharp1440x1080", WindowScale::Sharp, 1440, 1080, {0, 0, 11, 16}},
+                      UpdateCase{"LastPixelSharp1000x750", WindowScale::Sharp, 1000, 750, {639, 349, 1, 1}},
+                      UpdateCase{"OnePixelSharp640x480", WindowScale::Sharp, 640, 480, {320, 175, 1, 1}},
+                      UpdateCase{"BottomRowsSharp2560x1920", WindowScale::Sharp, 2560, 1920, {0, 340, 640, 10}},
+                      UpdateCase{"FlowStepIntegerTwice", WindowScale::Integer, 2, 0, {101, 57, 7, 6}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(OutputAreaTest, NothingChangedSendsNothing) {

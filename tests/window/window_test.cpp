@@ -1,5 +1,5 @@
 // The game in a real window on a private X server: it opens at twice the
-// logical size, F12 saves what the monitor shows, Alt+Enter asks for
+// logical size, F12 saves what the player sees, Alt+Enter asks for
 // fullscreen and back, closing the window ends the program with code 0, and the
 // missing-files message comes in a message box instead of a window.
 #include <gtest/gtest.h>
@@ -318,6 +318,37 @@ TEST_F(SettingsWindowTest, AGarbledFileIsIgnoredWithALineAndWrittenAnewAtTheEnd)
   EXPECT_EQ(Exit(), 0) << Output();
   EXPECT_NE(Output().find("ignoring the settings"), std::string::npos) << Output();
   EXPECT_NE(ReadWhole(SettingsFile()).find("width=1280\nheight=960\n"), std::string::npos);
+}
+
+// --scale integer in a 1280 x 800 window: every screen pixel a 2 x 2
+// square, the 1280 x 700 screen centred between black borders 50 rows
+// high. F12 still saves the sharp 4:3 picture of the window's size.
+TEST_F(SettingsWindowTest, IntegerScalingShowsEveryScreenPixelAsTheSameSquare) {
+  WriteSettings("width=1280\nheight=800\n");
+  Start(true, {"--scale", "integer"});
+  const ShownWindow window = AwaitWindow();
+  ASSERT_EQ(window.width, 1280);
+  ASSERT_EQ(window.height, 800);
+  const Picture shot = ScreenshotOfTheGame(window, "kelvarin-001.png");
+  EXPECT_EQ(shot.width, 1066);
+  EXPECT_EQ(shot.height, 800);
+
+  constexpr int Border = 50;
+  const std::vector<std::uint32_t> shown = WindowPixels(Display(), window.id);
+  ASSERT_EQ(shown.size(), 1280u * 800u);
+  Picture screen{640, 350, {}};
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      const bool inside = y >= Border && y < Border + 700;
+      // The square's top-left pixel: what the screen pixel is.
+      const std::uint32_t square = inside ? shown[(Border + (y - Border) / 2 * 2) * 1280 + x / 2 * 2] : 0;
+      ASSERT_EQ(shown[y * 1280 + x], square) << "at " << x << "," << y;
+      if (inside && (y - Border) % 2 == 0 && x % 2 == 0) screen.pixels.push_back(square);
+    }
+  EXPECT_GT(Colours(screen), 4u) << "the game's screen, not a blank one";
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+  EXPECT_NE(ReadWhole(SettingsFile()).find("scale=integer\n"), std::string::npos) << "remembered";
 }
 
 TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {

@@ -130,24 +130,6 @@ ShownWindow WindowNow(const std::string& display, unsigned long id) {
   return {id, attributes.width, attributes.height};
 }
 
-std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id, int& width, int& height) {
-  const DisplayHandle x(OpenDisplay(display));
-  XWindowAttributes attributes{};
-  if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
-  width = attributes.width;
-  height = attributes.height;
-  XImage* image = XGetImage(x.get(), id, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
-  if (!image) return {};
-  std::vector<std::uint32_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int column = 0; column < width; ++column)
-      pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, y)) & 0xFFFFFF);
-  XDestroyImage(image);
-  return pixels;
-}
-
 std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long id) {
   const DisplayHandle x(OpenDisplay(display));
   if (!x) return {};
@@ -165,6 +147,21 @@ std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long 
   std::vector<unsigned long> values(items, items + (format == 32 ? count : 0));
   XFree(data);
   return values;
+}
+
+std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id) {
+  const DisplayHandle x(OpenDisplay(display));
+  XWindowAttributes attributes{};
+  if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
+  XImage* image = XGetImage(x.get(), id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
+  for (int y = 0; y < attributes.height; ++y)
+    for (int px = 0; px < attributes.width; ++px)  // the private display's 24-bit TrueColor: 0xRRGGBB
+      pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, px, y) & 0xffffff));
+  XDestroyImage(image);
+  return pixels;
 }
 
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys) {

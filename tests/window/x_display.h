@@ -40,12 +40,12 @@ std::optional<ShownWindow> WaitForWindow(const std::string& display, const std::
                                          std::chrono::milliseconds timeout);
 // The window's size now.
 ShownWindow WindowNow(const std::string& display, unsigned long id);
-// What the window shows, 0xRRGGBB rows top to bottom, its size in width and
-// height; empty when it cannot be read.
-std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id, int& width, int& height);
 // The window's icons (_NET_WM_ICON): width, height, then 0xAARRGGBB
 // pixels, for each icon; empty when it has none.
 std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long id);
+// What the window shows now, 0x00RRGGBB row by row (its size as WindowNow
+// gives it); empty when it cannot be read (not wholly on the screen).
+std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned long id);
 // Gives the window the keyboard and presses keys (xdotool's names: F12,
 // alt+Return).
 bool PressKeys(const std::string& display, unsigned long id, const std::string& keys);

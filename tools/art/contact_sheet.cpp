@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/common/frame.h"
+#include "devices/png/png.h"
 #include "game/sprite_bank.h"
 #include "platform/pcx.h"
 #include "platform/surface.h"

@@ -18,6 +18,7 @@
 
 #include "art_source.h"
 #include "devices/common/frame.h"
+#include "devices/png/png.h"
 #include "platform/surface.h"
 
 namespace kelvarin::art {

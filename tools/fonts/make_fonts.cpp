@@ -1,14 +1,18 @@
 // Builds the game's three .JFT fonts from the font choices in art/fonts/:
 // each glyph of the codes 32 to 127 is rendered in one bit a pixel with
-// FreeType and placed in its 16 x 16 cell on the chosen baseline.
+// FreeType and placed in its 16 x 16 cell on the chosen baseline, with the
+// advance the game's layout asks of it (font_layout.h). --report prints the
+// advances that changed and how far each layout rule is from its aim with
+// DejaVu's own advances and with the solved ones.
 //
-//   make_fonts CHOICES OUTPUT_FOLDER
+//   make_fonts CHOICES OUTPUT_FOLDER [--report]
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,17 +20,21 @@
 #include <string>
 #include <vector>
 
+#include "font_layout.h"
+
+namespace kelvarin::fonts {
 namespace {
 
-constexpr int CellSize = 16;
-constexpr int FirstCode = 32;
-constexpr int LastCode = 127;
 constexpr int SlotWords = 17;
 constexpr int Signature = 255;
 constexpr int ProportionalType = 168;
+// The narrowest rendering a glyph may take to meet a narrower advance, as a
+// share of the font's width: DejaVu's shapes stay legible down to it.
+constexpr double NarrowestShare = 0.6;
 
 // One line of the choices: which file to write from which font, at which
-// size, with the baseline on which cell row and the underline on which.
+// size, with the baseline on which cell row and the underline on which, for
+// which of the game's fonts.
 struct FontChoice {
   std::string output;
   std::string source;
@@ -34,7 +42,7 @@ struct FontChoice {
   int pixelWidth = 0;  // pixels to the em, across (a scalable font only)
   int baselineRow = 0;
   int underlineRow = 0;
-  int spaceAdvance = 0;  // the blank's width in pixels
+  std::string role;  // title, text or third: whose layout rules it keeps
 };
 
 // A size is "H" (square pixels) or "WxH": W pixels to the em across, for a
@@ -61,8 +69,7 @@ std::vector<FontChoice> ReadChoices(const std::string& path) {
     std::istringstream fields(line);
     FontChoice c;
     std::string size;
-    if (!(fields >> c.output >> c.source >> size >> c.baselineRow >> c.underlineRow >>
-          c.spaceAdvance) ||
+    if (!(fields >> c.output >> c.source >> size >> c.baselineRow >> c.underlineRow >> c.role) ||
         !ReadSize(size, c))
       throw std::runtime_error("malformed line in " + path + ": " + line);
     choices.push_back(c);
@@ -74,14 +81,12 @@ using Slot = std::array<std::uint16_t, SlotWords>;
 
 // A scalable font is rendered at the size; a bitmap font must have a strike
 // of that many pixels to the em.
-bool SelectSize(FT_Face face, const FontChoice& choice) {
+bool SelectSize(FT_Face face, int pixelWidth, int pixelSize) {
   if (FT_IS_SCALABLE(face))
-    return FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(choice.pixelWidth),
-                              static_cast<FT_UInt>(choice.pixelSize)) == 0;
-  if (choice.pixelWidth != choice.pixelSize) return false;
+    return FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixelWidth), static_cast<FT_UInt>(pixelSize)) == 0;
+  if (pixelWidth != pixelSize) return false;
   for (int i = 0; i < face->num_fixed_sizes; ++i)
-    if ((face->available_sizes[i].y_ppem + 32) / 64 == choice.pixelSize)
-      return FT_Select_Size(face, i) == 0;
+    if ((face->available_sizes[i].y_ppem + 32) / 64 == pixelSize) return FT_Select_Size(face, i) == 0;
   return false;
 }
 
@@ -90,9 +95,6 @@ struct Face {
   Face(FT_Library library, const FontChoice& choice) {
     if (FT_New_Face(library, choice.source.c_str(), 0, &face) != 0)
       throw std::runtime_error("cannot open " + choice.source);
-    if (!SelectSize(face, choice))
-      throw std::runtime_error(choice.source + " has no size " + std::to_string(choice.pixelWidth) +
-                               "x" + std::to_string(choice.pixelSize));
   }
   ~Face() { FT_Done_Face(face); }
   Face(const Face&) = delete;
@@ -104,15 +106,21 @@ bool BitmapPixel(const FT_Bitmap& bitmap, int column, int row) {
   return (line[column / 8] & (0x80 >> (column % 8))) != 0;
 }
 
-// A glyph's ink must lie inside its cell: a font choice that spills is
-// refused rather than cut.
-Slot RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
-  Slot slot{};
+// One glyph at the size selected: its ink from column 0 on the chosen
+// baseline, its left bearing and advance. A glyph's ink must lie inside its
+// cell: a font choice that spills is refused rather than cut.
+struct Rendered {
+  GlyphInk ink;
+  int left = 0;
+  int advance = 0;
+};
+
+Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
+  Rendered r;
   const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
   if (index == 0) {
-    if (code != LastCode)
-      throw std::runtime_error(choice.source + " lacks code " + std::to_string(code));
-    return slot;  // the delete character: nothing to draw, no room taken
+    if (code != LastCode) throw std::runtime_error(choice.source + " lacks code " + std::to_string(code));
+    return r;  // the delete character: nothing to draw, no room taken
   }
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
     throw std::runtime_error("cannot render code " + std::to_string(code));
@@ -120,30 +128,69 @@ Slot RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
   const FT_Bitmap& bitmap = glyph->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows > 0)
     throw std::runtime_error("code " + std::to_string(code) + " is not one bit a pixel");
-  const int left = glyph->bitmap_left < 0 ? 0 : glyph->bitmap_left;
   const int top = choice.baselineRow + 1 - glyph->bitmap_top;
+  int first = CellSize, last = -1;
+  for (int row = 0; row < static_cast<int>(bitmap.rows); ++row)
+    for (int column = 0; column < static_cast<int>(bitmap.width); ++column)
+      if (BitmapPixel(bitmap, column, row)) first = std::min(first, column), last = std::max(last, column);
   for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
-    for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
+    for (int column = first; column <= last; ++column) {
       if (!BitmapPixel(bitmap, column, row)) continue;
-      const int x = left + column;
       const int y = top + row;
-      if (x >= CellSize || y < 0 || y >= CellSize)
-        throw std::runtime_error(choice.output + ": code " + std::to_string(code) +
-                                 " does not fit its cell");
-      slot[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000 >> x);
+      if (column - first >= CellSize || y < 0 || y >= CellSize)
+        throw std::runtime_error(choice.output + ": code " + std::to_string(code) + " does not fit its cell");
+      r.ink.rows[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000 >> (column - first));
     }
   }
-  slot[16] = static_cast<std::uint16_t>(code == ' ' ? choice.spaceAdvance : glyph->advance.x >> 6);
-  return slot;
+  r.ink.width = last < first ? 0 : last - first + 1;
+  r.left = std::max(0, glyph->bitmap_left + (last < first ? 0 : first));
+  r.advance = static_cast<int>(glyph->advance.x >> 6);
+  return r;
 }
 
-std::vector<Slot> BuildFont(FT_Library library, const FontChoice& choice) {
+// Every glyph at the chosen size, with its narrower renderings down to the
+// narrowest share of the width.
+std::vector<GlyphArt> RenderGlyphs(FT_Library library, const FontChoice& choice) {
   Face face(library, choice);
+  std::vector<GlyphArt> glyphs(CodeCount);
+  const int narrowest = static_cast<int>(std::ceil(choice.pixelWidth * NarrowestShare));
+  for (int width = choice.pixelWidth; width >= narrowest; --width) {
+    if (!SelectSize(face.face, width, choice.pixelSize)) {
+      if (width == choice.pixelWidth)
+        throw std::runtime_error(choice.source + " has no size " + std::to_string(choice.pixelWidth) + "x" +
+                                 std::to_string(choice.pixelSize));
+      break;
+    }
+    for (int code = FirstCode; code <= LastCode; ++code) {
+      const Rendered r = RenderGlyph(face.face, choice, code);
+      GlyphArt& art = glyphs[static_cast<std::size_t>(code)];
+      if (width == choice.pixelWidth) {
+        art.advance = r.advance;
+        art.left = r.left;
+        art.inks.push_back(r.ink);
+      } else if (r.ink.width > 0 && r.ink.width < art.inks.back().width) {
+        art.inks.push_back(r.ink);
+      }
+    }
+  }
+  return glyphs;
+}
+
+std::vector<Slot> BuildFont(const std::vector<GlyphArt>& glyphs, const Advances& advances,
+                            const FontChoice& choice) {
   std::vector<Slot> slots(1);
   int widest = 0;
   for (int code = FirstCode; code <= LastCode; ++code) {
-    slots.push_back(RenderGlyph(face.face, choice, code));
-    if (slots.back()[16] > widest) widest = slots.back()[16];
+    Slot slot{};
+    const GlyphArt& art = glyphs[static_cast<std::size_t>(code)];
+    const PlacedInk placed = PlaceGlyph(art, advances[code]);
+    if (placed.ink != nullptr)
+      for (int row = 0; row < CellSize; ++row)
+        slot[static_cast<std::size_t>(row)] =
+            static_cast<std::uint16_t>(placed.ink->rows[static_cast<std::size_t>(row)] >> placed.left);
+    slot[16] = static_cast<std::uint16_t>(advances[code]);
+    widest = std::max(widest, advances[code]);
+    slots.push_back(slot);
   }
   Slot& header = slots[0];
   header[0] = static_cast<std::uint16_t>(widest);  // fixed width: the widest advance
@@ -164,11 +211,31 @@ void WriteFont(const std::string& path, const std::vector<Slot>& slots) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+// How each rule fares with the font's own widths and with the solved ones.
+void Report(const FontChoice& choice, const std::vector<GlyphArt>& glyphs,
+            const std::vector<LayoutRule>& rules, const Advances& solved) {
+  Advances own{};
+  for (int code = 0; code < CodeCount; ++code) own[code] = glyphs[static_cast<std::size_t>(code)].advance;
+  std::cout << choice.output << ": advances";
+  for (int code = FirstCode; code < LastCode; ++code)
+    if (solved[code] != own[code])
+      std::cout << " '" << static_cast<char>(code) << "' " << own[code] << ">" << solved[code];
+  std::cout << "\n";
+  for (const LayoutRule& rule : rules) {
+    if (rule.rule == Rule::Inside) continue;
+    std::cout << "  " << rule.where << ": " << Evaluate(glyphs, own, rule).error << " -> "
+              << Evaluate(glyphs, solved, rule).error << " (tolerance " << rule.tolerance << ")\n";
+  }
+}
+
 }  // namespace
+}  // namespace kelvarin::fonts
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_fonts CHOICES OUTPUT_FOLDER\n";
+  using namespace kelvarin::fonts;
+  const bool report = argc == 4 && std::string(argv[3]) == "--report";
+  if (argc != 3 && !report) {
+    std::cerr << "usage: make_fonts CHOICES OUTPUT_FOLDER [--report]\n";
     return 2;
   }
   FT_Library library = nullptr;
@@ -178,8 +245,13 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   try {
-    for (const FontChoice& choice : ReadChoices(argv[1]))
-      WriteFont(std::string(argv[2]) + "/" + choice.output, BuildFont(library, choice));
+    for (const FontChoice& choice : ReadChoices(argv[1])) {
+      const std::vector<GlyphArt> glyphs = RenderGlyphs(library, choice);
+      const std::vector<LayoutRule> rules = LayoutRules(choice.role);
+      const Advances advances = SolveAdvances(glyphs, rules);
+      if (report) Report(choice, glyphs, rules, advances);
+      WriteFont(std::string(argv[2]) + "/" + choice.output, BuildFont(glyphs, advances, choice));
+    }
   } catch (const std::exception& e) {
     std::cerr << "make_fonts: " << e.what() << "\n";
     status = 1;

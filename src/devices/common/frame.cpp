@@ -1,10 +1,7 @@
 #include "devices/common/frame.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 namespace kelvarin {
@@ -56,59 +53,7 @@ void DrawCursor(const MouseDriver& mouse, const PixelRect& area, Frame& frame) {
   }
 }
 
-void PutBigEndian(std::vector<unsigned char>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
-// One PNG chunk: length, type, data, and the CRC of type and data.
-void PutChunk(std::vector<unsigned char>& out, const char (&type)[5], const std::vector<unsigned char>& data) {
-  PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
-  PutBigEndian(out, static_cast<std::uint32_t>(crc));
-}
-
-// The rows, each led by filter type 0 (none), three bytes a pixel.
-std::vector<unsigned char> RawRows(const std::uint32_t* pixels, int width, int height) {
-  const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(width);
-  std::vector<unsigned char> raw(static_cast<std::size_t>(height) * rowBytes);
-  unsigned char* out = raw.data();
-  for (int y = 0; y < height; ++y) {
-    *out++ = 0;
-    const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      *out++ = static_cast<unsigned char>(row[x] >> 16);
-      *out++ = static_cast<unsigned char>(row[x] >> 8);
-      *out++ = static_cast<unsigned char>(row[x]);
-    }
-  }
-  return raw;
-}
-
 }  // namespace
-
-bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png) {
-  const std::vector<unsigned char> raw = RawRows(pixels, width, height);
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
-    return false;
-  packed.resize(packedSize);
-
-  std::vector<unsigned char> header;
-  PutBigEndian(header, static_cast<std::uint32_t>(width));
-  PutBigEndian(header, static_cast<std::uint32_t>(height));
-  // 8 bits a sample, colour type 2 (RGB), deflate, no filter set, no interlace.
-  header.insert(header.end(), {8, 2, 0, 0, 0});
-
-  png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", packed);
-  PutChunk(png, "IEND", {});
-  return true;
-}
 
 namespace {
 
@@ -203,16 +148,6 @@ PixelRect TakeChanges(ShownPicture& shown, const Surface& surface, const MouseDr
                           std::min(changed.x + changed.w, ScreenWidth) - std::max(changed.x, 0),
                           std::min(changed.y + changed.h, ScreenHeight) - std::max(changed.y, 0)};
   return IsEmpty(clipped) ? PixelRect{} : clipped;
-}
-
-bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height) {
-  if (!pixels || width <= 0 || height <= 0) return false;
-  std::vector<unsigned char> png;
-  if (!EncodePng(pixels, width, height, png)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace kelvarin

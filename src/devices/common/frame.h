@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/input.h"
@@ -52,10 +51,5 @@ bool MayHaveChanged(const ShownPicture& shown, const Surface& surface, const Mou
 // The part of the frame that differs from what was shown (empty when the
 // player would see no change), taking the surface and cursor as shown.
 PixelRect TakeChanges(ShownPicture& shown, const Surface& surface, const MouseDriver& mouse);
-
-// RGB pixels as the bytes of a PNG file; false when they cannot be encoded.
-bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png);
-// Writes RGB pixels as a PNG file; false when the file cannot be written.
-bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
 
 }  // namespace kelvarin

@@ -12,10 +12,6 @@
 
 namespace kelvarin {
 
-// How the screen fills the window: the sharp 4:3 picture, or whole-number
-// squares with black borders.
-enum class Scaling { Sharp, Integer };
-
 // Each output pixel of one axis mixes two frame pixels: weight / 256 of the
 // second.
 struct ScaleAxis {

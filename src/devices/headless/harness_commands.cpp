@@ -6,6 +6,7 @@
 #include <istream>
 
 #include "devices/common/frame.h"
+#include "devices/png/png.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"

@@ -9,12 +9,14 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devices/common/frame.h"
 #include "devices/common/recording.h"
 #include "devices/common/replay_script.h"
 #include "devices/common/scaler.h"
 #include "devices/common/virtual_clock.h"
+#include "devices/png/png.h"
 #include "devices/sdl/console_echo.h"
 #include "devices/sdl/host_clock.h"
 #include "devices/sdl/screenshot.h"
@@ -35,11 +37,10 @@ constexpr double BellSeconds = 0.15;
 
 // A saved screenshot's name stays in the window's title this long.
 constexpr std::int64_t SavedTitleMicros = 2000000;
-constexpr const char* ReplayEndedTitle = "Kelvarin: the replay has ended";
 
 struct SdlHost {
   WindowStart start;
-  Scaling scale = Scaling::Sharp;
+  WindowScale scale = WindowScale::Sharp;
   HostClock real;
   VirtualClock clock;
   // The real moment of virtual time 0; it moves on by the time a slice
@@ -145,6 +146,12 @@ bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& 
   return WritePng(path, picture.data(), view.w, view.h);
 }
 
+const char* WindowTitle(const SdlHost& host) {
+  return host.replayOver ? "Kelvarin: the replay has ended" : "Kelvarin";
+}
+
+// What the player sees, at 4:3 as the sharp window shows it, into the next
+// free kelvarin-NNN.png; the title names it for a while.
 void SaveScreenshot(SdlHost& host, const Machine& pc) {
   const std::filesystem::path path = NextScreenshotPath(".");
   if (path.empty() || !WriteScreenshot(host, pc, path.string())) {
@@ -155,11 +162,11 @@ void SaveScreenshot(SdlHost& host, const Machine& pc) {
   host.titleUntil = Micros(host.real) + SavedTitleMicros;
 }
 
-// The window's own title, once a saved screenshot's name has been shown.
+// The title back once a screenshot's name has been shown long enough.
 void RestoreTitle(SdlHost& host, std::int64_t now) {
   if (host.titleUntil == 0 || now < host.titleUntil) return;
-  SDL_SetWindowTitle(host.window.window, host.replayOver ? ReplayEndedTitle : "Kelvarin");
   host.titleUntil = 0;
+  SDL_SetWindowTitle(host.window.window, WindowTitle(host));
 }
 
 void Deliver(SdlHost& host, Machine& pc, const HostInput& input) { DeliverInput(host.clock, pc, input); }
@@ -231,7 +238,7 @@ void DeliverReplay(SdlHost& host, Machine& pc) {
   if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end) return;
   if (script.quits) throw ProgramEnd{0, ""};
   host.replayOver = true;
-  if (host.windowOpen) SDL_SetWindowTitle(host.window.window, ReplayEndedTitle);
+  if (host.windowOpen && host.titleUntil == 0) SDL_SetWindowTitle(host.window.window, WindowTitle(host));
 }
 
 // A replay grants no time beyond its next input's moment and its end, so
@@ -321,7 +328,7 @@ void EndSlice(SdlHost& host, Machine& pc) {
 
 }  // namespace
 
-SdlDevice::SdlDevice(const WindowStart& start, Scaling scale) : host_(std::make_unique<SdlHost>()) {
+SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale) : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
   host.start = start;
   host.scale = scale;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "devices/common/scaler.h"
 #include "devices/sdl/window_start.h"
 #include "platform/device.h"
 
@@ -23,7 +22,7 @@ class SdlDevice : public Device {
   // The window opens as start says: in desktop fullscreen (Alt+Enter
   // toggles), at a size and a place when given; scale: how the screen
   // fills the window.
-  explicit SdlDevice(const WindowStart& start, Scaling scale = Scaling::Sharp);
+  explicit SdlDevice(const WindowStart& start, WindowScale scale = WindowScale::Sharp);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;

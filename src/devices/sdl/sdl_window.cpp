@@ -71,10 +71,10 @@ bool MakeRenderer(GameWindow& w) {
 void PresentTexture(GameWindow& w, const Frame& frame) {
   int outputW = 0, outputH = 0;
   SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
-  const ViewRect view = ScaledView(w.scale, outputW, outputH);
+  const ViewRect view = ScreenView(w.scale, outputW, outputH);
   SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
   SDL_Texture* shown = w.screen;
-  if (w.scale == Scaling::Sharp) {
+  if (w.scale == WindowScale::Sharp) {
     FitUpscaled(w, view);
     SDL_SetRenderTarget(w.renderer, w.upscaled);
     SDL_RenderCopy(w.renderer, w.screen, nullptr, nullptr);
@@ -107,10 +107,10 @@ void ScaleIntoSurface(GameWindow& w, SDL_Surface* surface, const ViewRect& view,
 void PresentSurface(GameWindow& w, const Frame& frame, const PixelRect& changed, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(w.window);
   if (!surface) return;
-  const ViewRect view = ScaledView(w.scale, surface->w, surface->h);
+  const ViewRect view = ScreenView(w.scale, surface->w, surface->h);
   if (w.scaler.width() != view.w || w.scaler.height() != view.h) {
-    w.scaler = w.scale == Scaling::Sharp ? SharpScaler(view.w, view.h)
-                                             : IntegerScaler(IntegerFactor(surface->w, surface->h));
+    w.scaler = w.scale == WindowScale::Sharp ? SharpScaler(view.w, view.h)
+                                             : IntegerScaler(view.w / ScreenWidth);
     whole = true;
   }
   const PixelRect area = whole ? PixelRect{0, 0, view.w, view.h} : OutputArea(w.scaler, changed);
@@ -139,7 +139,7 @@ PresentPath CheaperPresentPath() {
   return PresentPath::WindowSurface;
 }
 
-bool OpenGameWindow(GameWindow& w, const WindowStart& start, Scaling scale, PresentPath path,
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, PresentPath path,
                     std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The window surface is the window system's own memory, never a texture.
@@ -163,6 +163,7 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, Scaling scale, Pres
   const int x = placed ? start.x : SDL_WINDOWPOS_CENTERED;
   const int y = placed ? start.y : SDL_WINDOWPOS_CENTERED;
   w.window = SDL_CreateWindow("Kelvarin", x, y, size.w, size.h, flags);
+  w.scale = scale;
   if (w.window) {
     SetWindowIcon(w.window);
     w.windowed = {false, size.w, size.h, start.placed, start.x, start.y};
@@ -213,7 +214,7 @@ WindowStart WindowStanding(const GameWindow& w) {
 ViewRect PointerView(const GameWindow& w) {
   int width = 0, height = 0;
   SDL_GetWindowSize(w.window, &width, &height);
-  return ScaledView(w.scale, width, height);
+  return ScreenView(w.scale, width, height);
 }
 
 std::int64_t DisplayFrameMicros(const GameWindow& w) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "devices/common/frame.h"
 #include "devices/common/scaler.h"
@@ -24,7 +25,7 @@ enum class PresentPath { WindowSurface, Texture };
 
 struct GameWindow {
   SDL_Window* window = nullptr;
-  Scaling scale = Scaling::Sharp;
+  WindowScale scale = WindowScale::Sharp;
   PresentPath path = PresentPath::WindowSurface;
   // The window surface's way: the scaler for the view's size.
   Scaler scaler;
@@ -45,7 +46,7 @@ struct GameWindow {
 PresentPath CheaperPresentPath();
 
 // Opens the window titled "Kelvarin"; false with error set when it cannot.
-bool OpenGameWindow(GameWindow& w, const WindowStart& start, Scaling scale, PresentPath path,
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, PresentPath path,
                     std::string& error);
 void CloseGameWindow(GameWindow& w);
 

@@ -21,17 +21,15 @@ ViewRect FitView(int w, int h) {
   return view;
 }
 
-int IntegerFactor(int w, int h) { return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight)); }
+ViewRect IntegerView(int w, int h) {
+  const int factor = std::max(1, std::min(w / ScreenWidth, h / ScreenHeight));
+  const int viewW = factor * ScreenWidth;
+  const int viewH = factor * ScreenHeight;
+  return {(w - viewW) / 2, (h - viewH) / 2, viewW, viewH};
+}
 
-ViewRect ScaledView(Scaling scale, int w, int h) {
-  if (scale == Scaling::Sharp) return FitView(w, h);
-  const int factor = IntegerFactor(w, h);
-  ViewRect view;
-  view.w = factor * ScreenWidth;
-  view.h = factor * ScreenHeight;
-  view.x = (w - view.w) / 2;
-  view.y = (h - view.h) / 2;
-  return view;
+ViewRect ScreenView(WindowScale scale, int w, int h) {
+  return scale == WindowScale::Integer ? IntegerView(w, h) : FitView(w, h);
 }
 
 namespace {

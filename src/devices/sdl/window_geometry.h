@@ -1,8 +1,8 @@
-// Where the 640 x 350 screen sits in the window: shown at 4:3, centred with
-// black bars, and the mapping of pointer positions between window and screen.
+// Where the 640 x 350 screen sits in the window: shown at 4:3 or at a whole
+// number of pixels a screen pixel, centred with black bars, and the mapping of pointer positions between window and screen.
 #pragma once
 
-#include "devices/common/scaler.h"
+#include "devices/sdl/window_start.h"
 
 namespace kelvarin {
 
@@ -30,12 +30,11 @@ struct WindowSize {
 // The largest 4:3 rectangle centred in an output of w x h.
 ViewRect FitView(int w, int h);
 
-// Where the screen sits in an output of w x h under a scaling mode: the
-// 4:3 rectangle of FitView, or the screen times the largest whole number
-// that fits (at least 1), centred.
-ViewRect ScaledView(Scaling scale, int w, int h);
-// The whole number of the integer mode in an output of w x h.
-int IntegerFactor(int w, int h);
+// The screen at the largest whole number of output pixels a screen pixel,
+// both ways alike (at least one), centred in an output of w x h.
+ViewRect IntegerView(int w, int h);
+// Where the screen sits in an output of w x h when it is scaled so.
+ViewRect ScreenView(WindowScale scale, int w, int h);
 
 // The screen pixel under window position (x, y); outside the view it lies
 // off the screen (the mouse driver holds it inside its limits).

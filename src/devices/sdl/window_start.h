@@ -4,6 +4,10 @@
 
 namespace kelvarin {
 
+// How the screen fills the window: sharp at 4:3, or every screen pixel the
+// same whole-number square with black borders around.
+enum class WindowScale { Sharp, Integer };
+
 struct WindowStart {
   bool fullscreen = false;
   int width = 0;  // 0: twice the logical size, or the largest that fits

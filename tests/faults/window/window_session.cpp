@@ -1,6 +1,5 @@
 #include "window_session.h"
 
-#include "window/shot_pixels.h"
 #include "window/x_display.h"
 
 #include <fcntl.h>
@@ -36,8 +35,10 @@ std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   return value;
 }
 
-// A PNG as the game writes it: 8-bit RGB, rows unfiltered. None while the
-// file is not whole yet.
+// A PNG as the game writes it: 8-bit RGB, rows unfiltered, the 4:3 picture
+// the player sees. Read back as the 640 x 350 screen, each screen pixel
+// taken at its centre, where the sharp scaling shows it unmixed. None while
+// the file is not whole yet.
 std::optional<Picture> DecodePng(const std::string& png) {
   Picture picture;
   std::string packed;
@@ -61,14 +62,14 @@ std::optional<Picture> DecodePng(const std::string& png) {
   if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
                  packed.size()) != Z_OK)
     return {};
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const unsigned char* p = &raw[static_cast<std::size_t>(y) * stride + 1 + 3 * x];
-      picture.pixels.push_back(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+  Picture screen{ScreenWidth, ScreenHeight, {}};
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) {
+      const std::size_t row = (2 * y + 1) * static_cast<std::size_t>(picture.height) / (2 * ScreenHeight);
+      const std::size_t column = (2 * x + 1) * static_cast<std::size_t>(picture.width) / (2 * ScreenWidth);
+      const unsigned char* p = &raw[row * stride + 1 + 3 * column];
+      screen.pixels.push_back(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
     }
-  // The shot is the window's 4:3 picture; the probes read the screen.
-  Picture screen{ScreenWidth, ScreenHeight, ScreenPixelsOfShot(picture.pixels, picture.width, picture.height)};
-  if (screen.pixels.empty()) return {};
   return screen;
 }
 
@@ -152,7 +153,7 @@ bool WindowGame::MoveTo(int x, int y) {
 
 bool WindowGame::ClickAt(int x, int y) { return MoveTo(x, y) && Xdotool("click 1"); }
 
-// F12 makes the game save what the monitor shows under the next free
+// F12 makes the game save what the player sees under the next free
 // number; the picture is read once the file is whole, then removed.
 std::optional<Picture> WindowGame::Screenshot() {
   if (!PressKeys("F12")) return {};

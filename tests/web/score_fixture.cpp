@@ -1,0 +1,16 @@
+// Writes the known score table the page's test seeds the browser's saved
+// files with: KELVARIN.SCR in the current folder, as the game writes it.
+#include "scores/score_file.h"
+
+int main() {
+  using kelvarin::ScoreRecord;
+  kelvarin::TopTen table = {
+      ScoreRecord{"ADA", "9120", "7", "03-14-1995"}, ScoreRecord{"BOB", "7450", "6", "02-01-1995"},
+      ScoreRecord{"CEZ", "6010", "5", "12-24-1994"}, ScoreRecord{"DOT", "4800", "4", "11-11-1994"},
+      ScoreRecord{"EVE", "3370", "3", "10-09-1994"}, ScoreRecord{"FLO", "2200", "3", "09-08-1994"},
+      ScoreRecord{"GUS", "1500", "2", "08-07-1994"}, ScoreRecord{"HAL", "900", "2", "07-06-1994"},
+      ScoreRecord{"IDA", "480", "1", "06-05-1994"},  ScoreRecord{"JON", "210", "1", "05-04-1994"},
+  };
+  kelvarin::WriteScoreFile(table);
+  return 0;
+}
