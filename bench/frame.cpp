@@ -1,12 +1,13 @@
 // What presenting one frame costs: the displayed page through the palette
-// into the host's pixels (0x00RRGGBB, the window texture's format), with
-// and without the cursor, and the whole way into a window when there is a
-// display to open one on.
+// into the host's pixels (0x00RRGGBB), with and without the cursor, and the
+// whole way into a window by each path when there is a display to open one
+// on.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "devices/common/frame.h"
+#include "devices/common/scaler.h"
 #include "devices/sdl/sdl_window.h"
 #include "platform/input.h"
 #include "platform/surface.h"
@@ -41,26 +42,44 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->ArgName("cursor")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// RenderFrame and the upload, nearest-neighbour and linear steps and the
-// present; skipped without a display.
-void BM_PresentToWindow(benchmark::State& state) {
+// One present into a 1280 x 960 window by each path, CPU time of the whole
+// process (the graphics library's threads too): the texture's (upload,
+// integer nearest-neighbour step, linear step, present) and the window
+// surface's (the processor's scaler, only the changed rectangle sent). A
+// whole frame changes when a page is shown; a flow step changes a 7 x 6
+// block. Skipped without a display.
+void Present(benchmark::State& state, PresentPath path, const PixelRect& changed) {
   GameWindow window;
   std::string error;
-  if (!OpenGameWindow(window, WindowStart{}, WindowScale::Sharp, error)) {
+  if (!OpenGameWindow(window, WindowStart{}, WindowScale::Sharp, path, error)) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
-  const Surface surface = Striped();
-  const MouseDriver mouse = Cursor(true);
+  Surface surface = Striped();
+  const MouseDriver mouse = Cursor(false);
   Frame frame;
+  RenderFrame(surface, mouse, frame);
+  PresentFrame(window, frame, {0, 0, ScreenWidth, ScreenHeight}, true);
   for (auto _ : state) {
-    RenderFrame(surface, mouse, frame);
-    PresentFrame(window, frame);
+    for (int y = changed.y; y < changed.y + changed.h; ++y)
+      for (int x = changed.x; x < changed.x + changed.w; ++x) surface.pages[0][y * ScreenWidth + x] ^= 1;
+    RenderFrameArea(surface, mouse, changed, frame);
+    PresentFrame(window, frame, changed, false);
     SDL_PumpEvents();
   }
   CloseGameWindow(window);
 }
-BENCHMARK(BM_PresentToWindow)->Unit(benchmark::kMicrosecond);
+
+constexpr PixelRect WholeFrame{0, 0, ScreenWidth, ScreenHeight};
+constexpr PixelRect FlowStep{101, 57, 7, 6};
+
+void BM_PresentTexture(benchmark::State& state) { Present(state, PresentPath::Texture, WholeFrame); }
+void BM_PresentWindowSurface(benchmark::State& state) {
+  Present(state, PresentPath::WindowSurface, state.range(0) ? FlowStep : WholeFrame);
+}
+BENCHMARK(BM_PresentTexture)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentWindowSurface)->ArgName("flowstep")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvarin

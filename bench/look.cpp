@@ -1,8 +1,10 @@
-// How long one look at the input takes in a window: the game's polls, and
-// with them the water after the space bar, should run at about 1000 a
-// second. Still: nothing changes, so nothing is presented. Changing: the
-// picture changes at every look, so a frame is presented at the display's
-// rate in between. Skipped without a display.
+// How long one look at the input takes in a window, and what it costs the
+// whole process: a look is one millisecond of virtual time, which the window
+// grants at the pace of real time, so the game's polls, and with them the
+// water after the space bar, run at about 1000 a second. Still: nothing
+// changes, so nothing is presented. Changing: the picture changes at every
+// look, so a frame is presented once a display frame. Skipped without a
+// display.
 #include <benchmark/benchmark.h>
 
 #include "devices/sdl/sdl_device.h"
@@ -14,10 +16,16 @@
 namespace kelvarin {
 namespace {
 
+// One window for the whole program, as the game has.
+Machine& WindowMachine() {
+  static SdlDevice device(WindowStart{});
+  static Machine pc(device);
+  return pc;
+}
+
 void BM_LookAtInput(benchmark::State& state) {
   const bool changing = state.range(0) != 0;
-  SdlDevice device(WindowStart{});
-  Machine pc(device);
+  Machine& pc = WindowMachine();
   SetGraphicsMode(pc.surface);
   try {
     LookAtInput(pc);  // opens the window
@@ -31,7 +39,8 @@ void BM_LookAtInput(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LookAtInput)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_LookAtInput)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2)
+    ->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace kelvarin

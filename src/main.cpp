@@ -192,6 +192,7 @@ int RunWindow(const Options& options) {
   Recorder recorder;
   try {
     SdlDevice window(settings.window, settings.scale);
+    if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty()) window.LogPresents(log);
     if (!options.replay.empty()) window.Replay(replay);
     if (!options.record.empty()) {
       if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()}, problem))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "devices/common/virtual_clock.h"
 #include "devices/headless/harness_commands.h"
 #include "headless_run.h"
 #include "platform/clock.h"
@@ -215,6 +216,55 @@ TEST(ProgramEnding, AnEndBetweenRunsGivesOnlyTheExitLine) {
   run.device.ReportEnd(0);
   EXPECT_EQ(run.Replies(), (Lines{"ok 5", "exit 0"}));
 }
+
+}  // namespace
+}  // namespace kelvarin
+
+namespace kelvarin {
+namespace {
+
+// Every input reaches the machine through one point, with the virtual
+// moment it came at: a recorder's hook.
+TEST(VirtualTime, InputIsToldWithItsMoment) {
+  testing::HeadlessRun run("run 5\nkey a\ntext bc\nmove 10 20\npress right\nrun 3\n");
+  std::vector<std::pair<std::int64_t, HostInput::Kind>> told;
+  run.device.Clock().inputDelivered = [&](std::int64_t now, const HostInput& input) {
+    told.emplace_back(now, input.kind);
+  };
+  run.device.WaitUntil(run.pc, 8000);
+  using K = HostInput::Kind;
+  EXPECT_EQ(told, (std::vector<std::pair<std::int64_t, K>>{
+                      {5000, K::Key}, {5000, K::Key}, {5000, K::Key}, {5000, K::Pointer}, {5000, K::Press}}));
+}
+
+struct GrantCase {
+  const char* name;
+  std::int64_t granted, realBase, realNow;
+  std::int64_t wantGranted, wantRealBase;
+};
+void PrintTo(const GrantCase& c, std::ostream* out) { *out << c.name; }
+
+class RealTimeGrantTest : public ::testing::TestWithParam<GrantCase> {};
+
+TEST_P(RealTimeGrantTest, FollowsRealTimeInWholeMillisecondsAndNeverJumps) {
+  const GrantCase& c = GetParam();
+  VirtualClock clock;
+  clock.granted = c.granted;
+  std::int64_t realBase = c.realBase;
+  GrantRealTime(clock, realBase, c.realNow);
+  EXPECT_EQ(clock.granted, c.wantGranted);
+  EXPECT_EQ(realBase, c.wantRealBase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slices, RealTimeGrantTest,
+    ::testing::Values(GrantCase{"OneDisplayFrame", 50000, 0, 66700, 66000, 0},
+                      GrantCase{"LessThanAMillisecondGrantsNothing", 50000, 0, 50999, 50000, 0},
+                      GrantCase{"MeasuredFromTheRealBase", 50000, 2000, 70000, 68000, 2000},
+                      GrantCase{"AtMostATenthOfASecond", 50000, 0, 150000, 150000, 0},
+                      GrantCase{"AStoppedProcessLosesTheRest", 50000, 0, 5050000, 150000, 4900000},
+                      GrantCase{"ClockBehindTheGrantGrantsNothing", 50000, 0, 40000, 50000, 0}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kelvarin

@@ -264,9 +264,9 @@ constexpr double OneBlank = 1;
 //   their centres could both meet the key bar's only with small letters
 //   wider than the directions lines leave room for.
 constexpr double FirstCaptionLineReach = 6;
-constexpr double WellReach = 10.5;
-constexpr double DirectionsTitleReach = 32;
-constexpr double ReturnPromptReach = 12;
+constexpr double WellReach = 11;
+constexpr double DirectionsTitleReach = 33.5;
+constexpr double ReturnPromptReach = 13.5;
 
 // clang-format off: one case a line or two, as a table.
 const std::vector<LayoutCase> LayoutCases = {

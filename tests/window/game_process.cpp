@@ -120,4 +120,16 @@ std::string ReadWhole(const std::filesystem::path& file) {
   return text.str();
 }
 
+bool AwaitWholePng(const std::filesystem::path& file, std::chrono::milliseconds timeout) {
+  static const std::string End("IEND\xAE\x42\x60\x82", 8);
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::string bytes = ReadWhole(file);
+    if (bytes.size() >= End.size() && bytes.compare(bytes.size() - End.size(), End.size(), End) == 0)
+      return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 }  // namespace kelvarin::testing

@@ -45,5 +45,8 @@ pid_t StartGameOnTerminal(const std::filesystem::path& folder, int& terminal);
 int WaitForExit(pid_t pid, std::chrono::milliseconds timeout);
 
 std::string ReadWhole(const std::filesystem::path& file);
+// Waits until the PNG file is there and written whole (it ends with its
+// IEND chunk); false when it is not within timeout.
+bool AwaitWholePng(const std::filesystem::path& file, std::chrono::milliseconds timeout);
 
 }  // namespace kelvarin::testing

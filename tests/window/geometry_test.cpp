@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "devices/common/scaler.h"
 #include "devices/sdl/window_geometry.h"
 #include "platform/surface.h"
 

@@ -12,6 +12,7 @@
 
 #include "game_process.h"
 #include "harness/png_reader.h"
+#include "platform/surface.h"
 #include "support/harness_client.h"
 #include "x_display.h"
 
@@ -92,6 +93,24 @@ constexpr int ColX(int c) { return 66 + 39 * (c - 1); }
 constexpr int RowY(int r) { return 25 + 26 * (r - 1); }
 constexpr int PickX = 49, PickY = 170;
 
+// The screens by the colours of their panels at screen pixels, in the
+// game's starting palette.
+struct Probe {
+  int x, y;
+  std::uint32_t colour;
+};
+using Look = std::vector<Probe>;
+
+std::uint32_t Shown(int attribute) { return EgaRgb(DefaultPalette[static_cast<std::size_t>(attribute)]); }
+
+const Look Prompt = {{215, 115, Shown(14)}, {450, 190, Shown(14)}};
+// The pause with its text, which is drawn just before the pause throws away
+// the input it has been given: a point of the M of GAME PAUSED.
+const Look Pause = {{215, 115, Shown(15)}, {450, 160, Shown(15)}, {284, 126, Shown(4)}};
+const Look OptionsMenu = {{70, 30, Shown(1)}, {170, 200, Shown(8)}};
+// The blue page of the score board a lost game ends on.
+const Look Scoreboard = {{70, 30, Shown(1)}, {600, 300, Shown(1)}};
+
 class ReplayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,11 +133,40 @@ class ReplayWindowTest : public ::testing::Test {
     window_ = window.value_or(ShownWindow{});
     return window_;
   }
-  // A click on a screen pixel, through the window's 4:3 picture.
-  void Click(int x, int y, int button = 1) {
+  // Where a screen pixel's centre is in the window's 4:3 picture.
+  std::pair<int, int> InWindow(int x, int y) const {
     const ShownWindow now = WindowNow(display_->Name(), window_.id);
-    EXPECT_TRUE(ClickAt(display_->Name(), window_.id, (2 * x + 1) * now.width / (2 * ScreenW),
-                        (2 * y + 1) * now.height / (2 * ScreenH), button));
+    return {(2 * x + 1) * now.width / (2 * ScreenW), (2 * y + 1) * now.height / (2 * ScreenH)};
+  }
+  void Click(int x, int y, int button = 1) {
+    const auto [wx, wy] = InWindow(x, y);
+    EXPECT_TRUE(ClickAt(display_->Name(), window_.id, wx, wy, button));
+  }
+  bool Shows(const Look& look) const {
+    const ShownWindow now = WindowNow(display_->Name(), window_.id);
+    const std::vector<std::uint32_t> shown = WindowPixels(display_->Name(), window_.id);
+    if (shown.size() != static_cast<std::size_t>(now.width) * now.height) return false;
+    return std::all_of(look.begin(), look.end(), [&](const Probe& probe) {
+      const auto [wx, wy] = InWindow(probe.x, probe.y);
+      return shown[static_cast<std::size_t>(wy) * now.width + wx] == probe.colour;
+    });
+  }
+  // Waits until the window shows the look (or, not shown, no longer shows
+  // all of it); false when it has not within timeout.
+  bool Await(const Look& look, bool shown = true, std::chrono::milliseconds timeout = 20s) const {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (Shows(look) != shown) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+  // From the title to the level under way: the prompt is shown, taken with
+  // the Enter key and gone.
+  void StartTheLevel() {
+    ASSERT_TRUE(Await(Prompt)) << "the level-start prompt";
+    Key("Return");
+    ASSERT_TRUE(Await(Prompt, false)) << "the level under way";
   }
   void Key(const char* keys) { EXPECT_TRUE(PressKeys(display_->Name(), window_.id, keys)); }
   void Place(int c, int r) {
@@ -131,8 +179,7 @@ class ReplayWindowTest : public ::testing::Test {
   RgbImage Screenshot(const TempFolder& folder) {
     const std::filesystem::path file = folder.path / "kelvarin-001.png";
     Key("F12");
-    for (int i = 0; i < 100 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(200ms);  // written whole
+    EXPECT_TRUE(AwaitWholePng(file, 5s)) << file;
     return ReadShot(file);
   }
   int Exit() { return WaitForExit(std::exchange(pid_, -1), 10s); }
@@ -156,6 +203,22 @@ void ReplayHeadless(HarnessClient& game, const std::string& recording) {
     }
 }
 
+// The left presses of a recording, and the virtual milliseconds it runs
+// after the last of them.
+struct Presses {
+  int count = 0;
+  long long after = 0;
+};
+
+Presses LeftPresses(const std::string& recording) {
+  Presses presses;
+  for (const std::string& line : Lines(recording)) {
+    if (line == "press left") presses = {presses.count + 1, 0};
+    if (StartsWith(line, "run ")) presses.after += std::stoll(line.substr(4));
+  }
+  return presses;
+}
+
 HarnessOptions StartOf(const std::string& recording) {
   HarnessOptions options;
   options.clock = HeaderValue(recording, "--clock");
@@ -167,9 +230,7 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   const TempFolder played;
   CopyResources(played.path);
   Start(played, {"--record", "game.rec"});
-  std::this_thread::sleep_for(4500ms);  // the title
-  Key("Return");                        // the level-start prompt
-  std::this_thread::sleep_for(1s);
+  ASSERT_NO_FATAL_FAILURE(StartTheLevel());
   const auto levelStart = std::chrono::steady_clock::now();
   Place(5, 6);
   Place(6, 6);
@@ -180,13 +241,13 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   Click(ColX(7) + 19, RowY(6) + 13);
   std::this_thread::sleep_for(400ms);
   Key("p");
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(Await(Pause)) << "the pause";
   Click(300, 200, 3);
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Await(Pause, false)) << "the pause ended by a press";
   Key("o");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(Await(OptionsMenu)) << "the options menu";
   Key("r");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Await(OptionsMenu, false)) << "back in the level";
   Place(8, 6);
   Place(8, 7);
   // The countdown of the first level is 40 s, stopped during the pause and
@@ -195,7 +256,7 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
     std::this_thread::sleep_until(at);
     Key("space");
   }
-  std::this_thread::sleep_for(6s);
+  ASSERT_TRUE(Await(Scoreboard, true, 30s)) << "the lost game's score board";
   const RgbImage last = Screenshot(played);
   AskToClose(display_->Name(), window_.id);
   ASSERT_EQ(Exit(), 0) << Output(played);
@@ -227,24 +288,24 @@ TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   const TempFolder played;
   CopyResources(played.path);
   Start(played, {"--record", "game.rec"});
-  std::this_thread::sleep_for(4500ms);
-  Key("Return");
-  std::this_thread::sleep_for(1s);
+  ASSERT_NO_FATAL_FAILURE(StartTheLevel());
   Place(5, 6);
   Place(6, 6);
   Click(PickX, PickY);
-  std::this_thread::sleep_for(3s);
+  // Killed once the recording on disk holds the five clicks and a second
+  // after the last of them.
+  for (const auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+    const Presses recorded = LeftPresses(ReadWhole(played.path / "game.rec"));
+    if (recorded.count >= 5 && recorded.after >= 1000) break;
+    std::this_thread::sleep_for(50ms);
+  }
   Kill();
 
   const std::string recording = ReadWhole(played.path / "game.rec");
   EXPECT_EQ(recording.find("# end"), std::string::npos) << "a killed game writes no end";
-  const std::vector<std::string> lines = Lines(recording);
-  const auto lastPress = std::find(lines.rbegin(), lines.rend(), "press left");
-  ASSERT_NE(lastPress, lines.rend()) << recording;
-  long long after = 0;
-  for (auto line = lines.rbegin(); line != lastPress; ++line)
-    if (StartsWith(*line, "run ")) after += std::stoll(line->substr(4));
-  EXPECT_GE(after, 1000) << "the time after the last click, a second of it at least";
+  const Presses presses = LeftPresses(recording);
+  EXPECT_EQ(presses.count, 5) << recording;
+  EXPECT_GE(presses.after, 1000) << "the time after the last click, a second of it at least";
 
   HarnessClient headless(StartOf(recording));
   ReplayHeadless(headless, recording);

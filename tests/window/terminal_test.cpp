@@ -80,7 +80,7 @@ TEST(Terminal, AStopSignalEndsTheMissingFilesMessageAtOnce) {
     const pid_t pid = StartGameOnTerminal(folder.path, terminal);
     ASSERT_GT(pid, 0);
     ReadUntil(terminal, "NEEDS FILES", 10s);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(AwaitRawKeys(terminal, 5s));
     kill(pid, signal);
     EXPECT_EQ(WaitForExit(pid, 1s), 0) << "signal " << signal;
     EXPECT_TRUE(Echoes(terminal)) << "the terminal is set back";

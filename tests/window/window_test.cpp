@@ -6,14 +6,18 @@
 #include <signal.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "game_process.h"
+#include "shot_pixels.h"
 #include "x_display.h"
 
 namespace kelvarin::testing {
@@ -88,18 +92,8 @@ class WindowTest : public ::testing::Test {
   }
   int Exit(std::chrono::milliseconds timeout = 5s) { return WaitForExit(std::exchange(pid_, -1), timeout); }
   std::string Output() const { return "the game said: " + ReadWhole(folder_.path / "output.txt"); }
-  // The file is there and written whole: a PNG file ends with its IEND
-  // chunk.
   bool Appears(const char* name, std::chrono::milliseconds timeout) const {
-    static const std::string End("IEND\xAE\x42\x60\x82", 8);
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      const std::string bytes = ReadWhole(folder_.path / name);
-      if (bytes.size() >= End.size() && bytes.compare(bytes.size() - End.size(), End.size(), End) == 0)
-        return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(20ms);
-    }
+    return AwaitWholePng(folder_.path / name, timeout);
   }
   // Presses F12 until a screenshot shows more than the blank screen of the
   // first moments.
@@ -172,10 +166,68 @@ TEST_F(GameWindowTest, F12SavesWhatThePlayerSeesUnderTheNextFreeNumber) {
   EXPECT_EQ(first.width, 1280);
   EXPECT_EQ(first.height, 960);
   EXPECT_GT(Colours(first), 4u);
+  EXPECT_EQ(ScreenPixelsOfShot(first.pixels, first.width, first.height).size(), 640u * 350u);
   ASSERT_TRUE(PressKeys(Display(), window.id, "F12"));
   EXPECT_TRUE(Appears("kelvarin-002.png", 5s));
   EXPECT_TRUE(WaitForWindow(Display(), "Saved kelvarin-002.png", 2s));
   EXPECT_TRUE(WaitForWindow(Display(), "Kelvarin", 5s)) << "the title comes back";
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+}
+
+// The presents the game logged (KELVARIN_PRESENT_LOG): the screen rectangle
+// each sent to the display, after the wall clock and the virtual time.
+std::vector<std::array<int, 4>> Presents(const std::filesystem::path& log) {
+  std::vector<std::array<int, 4>> presents;
+  std::istringstream lines(ReadWhole(log));
+  long long wall = 0, now = 0;
+  std::array<int, 4> r{};
+  while (lines >> wall >> now >> r[0] >> r[1] >> r[2] >> r[3]) presents.push_back(r);
+  return presents;
+}
+
+void MovePointer(const std::string& display, unsigned long id, int x, int y) {
+  const std::string command = "DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(id) +
+                              " " + std::to_string(x) + " " + std::to_string(y);
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// At the level-start prompt the cursor is hidden: a moving pointer changes
+// nothing the player sees. In the level the cursor is drawn, and each of
+// its moves is presented where it went.
+TEST_F(GameWindowTest, PresentsOnlyWhatThePlayerSeesChange) {
+  const std::filesystem::path log = folder_.path / "presents.txt";
+  setenv("KELVARIN_PRESENT_LOG", log.c_str(), 1);
+  Start(true);
+  unsetenv("KELVARIN_PRESENT_LOG");
+  const ShownWindow window = AwaitWindow();
+  // The title (about two seconds), then the prompt: the picture settles
+  // once it stands.
+  std::size_t settled = 0;
+  for (int quiet = 0, waited = 0; quiet < 30 && waited < 300; ++waited) {
+    std::this_thread::sleep_for(100ms);
+    const std::size_t count = Presents(log).size();
+    quiet = count == settled ? quiet + 1 : 0;
+    settled = count;
+  }
+  ASSERT_GT(settled, 0u);
+  for (int i = 0; i < 30; ++i) {
+    MovePointer(Display(), window.id, 300 + 20 * i, 300 + 10 * i);
+    std::this_thread::sleep_for(20ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Presents(log).size(), settled) << "the pointer moved with the cursor hidden\n" << ReadWhole(log);
+
+  ASSERT_TRUE(PressKeys(Display(), window.id, "Return"));
+  std::this_thread::sleep_for(1500ms);
+  // Window (640, 480) is screen pixel (320, 175), over the board.
+  MovePointer(Display(), window.id, 640, 480);
+  std::this_thread::sleep_for(500ms);
+  const auto presents = Presents(log);
+  const bool shown = std::any_of(presents.begin() + settled, presents.end(), [](const auto& r) {
+    return r[0] <= 320 && 320 < r[0] + r[2] && r[1] <= 175 && 175 < r[1] + r[3];
+  });
+  EXPECT_TRUE(shown) << "no present covered the cursor's new place";
   AskToClose(Display(), window.id);
   EXPECT_EQ(Exit(), 0) << Output();
 }
@@ -201,6 +253,8 @@ class SettingsWindowTest : public WindowTest {
     std::filesystem::create_directories(SettingsFile().parent_path());
     std::ofstream(SettingsFile(), std::ios::binary) << text;
   }
+  // Once the server has the new size, the game hears of it before it hears
+  // of anything sent to the window after, as the server keeps their order.
   void Resize(const ShownWindow& window, int w, int h) const {
     const std::string command = "DISPLAY=" + Display() + " xdotool windowsize " + std::to_string(window.id) + " " +
                                 std::to_string(w) + " " + std::to_string(h);
@@ -208,7 +262,6 @@ class SettingsWindowTest : public WindowTest {
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (WindowNow(Display(), window.id).width != w && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(300ms);  // the game has heard of it
   }
 };
 

@@ -58,8 +58,9 @@ WordOf Underlined(const PageTitle& title) { return {title.text, title.x, -1, tru
 
 WordOf Line(const PageLine& line, int word) { return {line.text, line.x, word}; }
 
+// A column a pixel off shows at once: columns weigh more than centres.
 LayoutRule ColumnOf(std::string where, std::vector<WordOf> words) {
-  return {std::move(where), Rule::Column, std::move(words), 0, 0, 1};
+  return {std::move(where), Rule::Column, std::move(words), 0, 0, 1, 10};
 }
 
 LayoutRule CentredOn(std::string where, WordOf word, int x1, int x2, int tolerance) {
@@ -85,14 +86,16 @@ LayoutRule Column(std::string where, std::span<const PageLine> lines, int word) 
   return ColumnOf(std::move(where), std::move(words));
 }
 
+// The captions of a line, each over its picture; the word `conflicting`
+// (when there is one) is kept only as near as the others let it.
 void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line, std::span<const int> pictures,
-                 double priority) {
+                 int conflicting = -1) {
   for (std::size_t word = 0; word < pictures.size(); ++word) {
     const LegendPicture& p = LegendPictures[pictures[word]];
     LayoutRule rule =
         CentredOn("caption " + std::to_string(word) + " at y " + std::to_string(line.y),
                   Line(line, static_cast<int>(word)), ColX(p.column), ColX(p.column) + 39 * p.cells - 1, 3);
-    rule.priority = priority;
+    if (static_cast<int>(word) == conflicting) rule.priority = Conflicting;
     rules.push_back(rule);
   }
 }
@@ -193,11 +196,11 @@ std::vector<LayoutRule> TextFontRules() {
       Column("points column", std::span(Page5Lines).subspan(0, 8), 1),
       Column("colon column", std::span(Page5Lines).subspan(0, 8), 2),
   };
-  AddCaptions(rules, Page3UpperLines[2], UpperCaptionPictures, 1);
-  // The second caption line cannot be kept with any one width of the blank:
-  // its five blanks after "Link" ask for nearly twice the width its 22
-  // blanks after "Well" allow. It is kept as near as the other rules let it.
-  AddCaptions(rules, Page3UpperLines[3], LowerCaptionPictures, Conflicting);
+  AddCaptions(rules, Page3UpperLines[2], UpperCaptionPictures);
+  // "Well" cannot be kept with any one width of the blank: its five blanks
+  // after "Link" ask for nearly twice the width its 22 blanks before "Pipe"
+  // allow. It is kept as near as the other rules let it.
+  AddCaptions(rules, Page3UpperLines[3], LowerCaptionPictures, 1);
   rules.push_back(CentredOn("directions title", Underlined(DirectionsTitle), BoardLeft, BoardRight, 4));
   rules.back().priority = Conflicting;
   for (const PageTitle& title : {ScoringTitle, KeysTitle})
@@ -266,7 +269,7 @@ GlyphSpan SmoothSpan(const GlyphArt& art, double advance) {
   const double own = art.inks.front().width;
   const double keep = std::min(art.advance - own, 1.0);
   const double width = advance >= art.advance ? own : std::min(own, advance - keep);
-  const double left = std::clamp(static_cast<double>(art.left), 0.0, CellSize - width);
+  const double left = std::clamp(art.left + std::max(0.0, advance - art.advance) / 2, 0.0, CellSize - width);
   return {left, left + width - 1, true};
 }
 
@@ -335,7 +338,8 @@ RuleError Judge(const std::vector<GlyphArt>& glyphs, SpanOf spanOf, const Widths
     case Rule::EndsBefore: {
       const double blankColumns = spans[1].first - spans[0].last - 1;
       const double blank = advances[' '];
-      const double excess = std::max({0.0, blank / 2 - blankColumns, blankColumns - blank});
+      // More than half a blank of whole columns, and a blank at most.
+      const double excess = std::max({0.0, blank / 2 + 0.5 - blankColumns, blankColumns - blank});
       return {excess, excess};
     }
     case Rule::Inside:
@@ -358,7 +362,7 @@ PlacedInk PlaceGlyph(const GlyphArt& art, int advance) {
   const int keep = std::min(art.advance - own.width, 1);
   for (const GlyphInk& ink : art.inks) {
     if (advance < art.advance && ink.width > advance - keep) continue;
-    return {&ink, std::clamp(art.left, 0, CellSize - ink.width)};
+    return {&ink, std::clamp(art.left + std::max(0, advance - art.advance) / 2, 0, CellSize - ink.width)};
   }
   return {nullptr, 0};
 }

@@ -34,11 +34,11 @@ struct GlyphArt {
 using Advances = std::array<int, CodeCount>;
 
 // The ink a glyph paints at an advance: its rendering and where in the cell
-// it starts. A glyph keeps its left bearing, so that words starting with a
-// capital and with a small letter still line up, and a wider advance
-// spaces it from the next; an advance below the font's own takes a
-// narrower rendering that keeps at least one blank column (none when the
-// font has none).
+// it starts. A glyph keeps its left bearing, and of an advance wider than
+// its own it takes half the extra room before its ink and half after, so
+// that a widened capital stays with the rest of its word; an advance below
+// the font's own takes a narrower rendering that keeps at least one blank
+// column (none when the font has none).
 struct PlacedInk {
   const GlyphInk* ink = nullptr;  // nullptr: the advance is out of reach
   int left = 0;
@@ -65,7 +65,7 @@ struct WordOf {
 enum class Rule {
   Column,      // the words' first ink columns lie within `tolerance` of each other
   Centred,     // the word's ink is centred on x1..x2 within `tolerance`
-  EndsBefore,  // the first word's ink ends half a blank to a blank before the second's begins
+  EndsBefore,  // the first word's ink ends more than half a blank, and a blank at most, before the second's
   Inside,      // the word's ink lies within x1..x2
 };
 
@@ -75,7 +75,8 @@ struct LayoutRule {
   std::vector<WordOf> words;
   int x1 = 0, x2 = 0;
   int tolerance = 0;
-  double priority = 1;  // below 1: kept as near as the others allow, never at their cost
+  double priority = 1;  // below 1: kept as near as the others allow, never at their cost;
+                        // above 1: kept before the others
 };
 
 // The rules of the game's texts drawn in the font of this role ("title",

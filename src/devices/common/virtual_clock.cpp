@@ -47,6 +47,16 @@ void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
   if (moment > clock.now) clock.now = moment;
 }
 
+void GrantRealTime(VirtualClock& clock, std::int64_t& realBase, std::int64_t realNow) {
+  const std::int64_t reached = (realNow - realBase) / 1000 * 1000;
+  if (reached - clock.granted > LongestSliceMicros) {
+    realBase += reached - clock.granted - LongestSliceMicros;
+    clock.granted += LongestSliceMicros;
+  } else if (reached > clock.granted) {
+    clock.granted = reached;
+  }
+}
+
 void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input) {
   HostInput seen = input;
   switch (input.kind) {

@@ -57,6 +57,14 @@ std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc);
 // whenever the game has used its grant.
 void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment);
 
+// The grant of a host that follows real time (the window, the page): the
+// real time since realBase (the real moment of virtual 0), in whole
+// milliseconds, at most LongestSliceMicros more than was granted; time
+// beyond that (a stopped or suspended process) is never granted, and
+// realBase moves on by it.
+constexpr std::int64_t LongestSliceMicros = 100000;
+void GrantRealTime(VirtualClock& clock, std::int64_t& realBase, std::int64_t realNow);
+
 // Hands input to the machine's keyboard buffer or mouse driver at the
 // clock's now.
 void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input);

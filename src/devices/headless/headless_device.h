@@ -26,6 +26,8 @@ class HeadlessDevice : public Device {
 
   // A read of the time of day may have to wait for commands.
   void Attach(Machine& pc) override { machine_ = &pc; }
+  // The virtual clock; a recorder hooks its inputDelivered.
+  VirtualClock& Clock() { return session_.clock; }
   // What `state` answers; until it is set, there is no game to describe.
   void SetStateReporter(std::function<std::string()> reporter);
   // Records the time granted and the input from now on; the recorder must

@@ -14,6 +14,7 @@
 #include "devices/common/frame.h"
 #include "devices/common/recording.h"
 #include "devices/common/replay_script.h"
+#include "devices/common/scaler.h"
 #include "devices/common/virtual_clock.h"
 #include "devices/png/png.h"
 #include "devices/sdl/console_echo.h"
@@ -34,11 +35,7 @@ namespace kelvarin {
 constexpr double BellFrequency = 800;
 constexpr double BellSeconds = 0.15;
 
-// A slice of virtual time never grants more than this, so a stopped or
-// suspended process never makes the game jump ahead.
-constexpr std::int64_t LongestSliceMicros = 100000;
-
-// How long the title names a screenshot just saved.
+// A saved screenshot's name stays in the window's title this long.
 constexpr std::int64_t SavedTitleMicros = 2000000;
 
 struct SdlHost {
@@ -59,12 +56,12 @@ struct SdlHost {
   bool windowOpen = false;
   GameWindow window;
   Frame frame;
-  bool redraw = true;  // the window needs a frame whatever changed
-  std::uint64_t shownSurface = 0;
-  std::uint64_t shownMouse = 0;
+  ShownPicture shown;
+  bool redraw = true;  // the window needs the whole frame whatever changed
   std::int64_t nextPresent = 0;
   std::int64_t frameMicros = 16666;
-  std::int64_t titleUntil = 0;  // real micros: the title names a screenshot until then
+  std::int64_t titleUntil = 0;  // real micros: the title names a saved screenshot until then
+  std::FILE* presentLog = nullptr;  // a line for every present, when asked for
 
   SdlSpeaker speaker;
 
@@ -94,8 +91,10 @@ std::int64_t LocalTimeOfDay() {
 }
 
 void OpenWindow(SdlHost& host) {
+  // The sound card's opening and the window's both set up parts of SDL.
+  FinishOpeningSpeaker(host.speaker);
   std::string error;
-  if (!OpenGameWindow(host.window, host.start, host.scale, error))
+  if (!OpenGameWindow(host.window, host.start, host.scale, CheaperPresentPath(), error))
     throw ProgramEnd{1, "Kelvarin cannot open its window: " + error};
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
@@ -103,17 +102,48 @@ void OpenWindow(SdlHost& host) {
   host.frameMicros = DisplayFrameMicros(host.window);
 }
 
-bool FrameChanged(const SdlHost& host, const Machine& pc) {
-  return host.redraw || pc.surface.revision != host.shownSurface || pc.mouse.revision != host.shownMouse;
+// A line for each present: the wall clock and the virtual time in
+// microseconds, then the changed screen rectangle (x y w h); for measuring
+// the window from outside.
+void LogPresent(SdlHost& host, const PixelRect& changed) {
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  std::fprintf(host.presentLog, "%lld %lld %d %d %d %d\n",
+               static_cast<long long>(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000,
+               static_cast<long long>(host.clock.now), changed.x, changed.y, changed.w, changed.h);
+  std::fflush(host.presentLog);
 }
 
-void Present(SdlHost& host, const Machine& pc, std::int64_t now) {
-  RenderFrame(pc.surface, pc.mouse, host.frame);
-  PresentFrame(host.window, host.frame);
-  host.shownSurface = pc.surface.revision;
-  host.shownMouse = pc.mouse.revision;
+// Presents what the player would see when it changed, at most once a
+// display frame.
+void PresentChanges(SdlHost& host, const Machine& pc, std::int64_t now) {
+  if (now < host.nextPresent) return;
+  if (host.frame.empty()) RenderFrame(pc.surface, pc.mouse, host.frame);
+  const PixelRect changed = TakeChanges(host.shown, pc.surface, pc.mouse);
+  if (IsEmpty(changed) && !host.redraw) return;
+  RenderFrameArea(pc.surface, pc.mouse, changed, host.frame);
+  PresentFrame(host.window, host.frame, changed, host.redraw);
   host.redraw = false;
   host.nextPresent = now + host.frameMicros;
+  if (host.presentLog) LogPresent(host, changed);
+}
+
+bool PresentWaiting(const SdlHost& host, const Machine& pc) {
+  return host.windowOpen && (host.redraw || MayHaveChanged(host.shown, pc.surface, pc.mouse));
+}
+
+// What the player sees at 4:3 through the window's sharp scaler: at the
+// size of the window's 4:3 view, at least 640 x 480.
+bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& path) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(host.window.window, &width, &height);
+  ViewRect view = FitView(width, height);
+  if (view.w < LogicalWidth) view = {0, 0, LogicalWidth, LogicalHeight};
+  Frame frame;
+  RenderFrame(pc.surface, pc.mouse, frame);
+  Frame picture(static_cast<std::size_t>(view.w) * view.h);
+  Scale(SharpScaler(view.w, view.h), frame, {0, 0, view.w, view.h}, picture.data(), view.w);
+  return WritePng(path, picture.data(), view.w, view.h);
 }
 
 const char* WindowTitle(const SdlHost& host) {
@@ -124,12 +154,7 @@ const char* WindowTitle(const SdlHost& host) {
 // free kelvarin-NNN.png; the title names it for a while.
 void SaveScreenshot(SdlHost& host, const Machine& pc) {
   const std::filesystem::path path = NextScreenshotPath(".");
-  RenderFrame(pc.surface, pc.mouse, host.frame);
-  host.redraw = true;
-  std::vector<std::uint32_t> picture;
-  int width = 0, height = 0;
-  if (path.empty() || !SharpPicture(host.window, host.frame, picture, width, height) ||
-      !WritePng(path.string(), picture.data(), width, height)) {
+  if (path.empty() || !WriteScreenshot(host, pc, path.string())) {
     std::fprintf(stderr, "Kelvarin could not save a screenshot\n");
     return;
   }
@@ -277,20 +302,6 @@ void Sleep(SdlHost& host, std::int64_t moment) {
 // The real moment at which virtual now came due.
 std::int64_t RealMomentOfNow(const SdlHost& host) { return host.realBase + host.clock.now; }
 
-// Grants the real time that has passed since the last grant, in whole
-// milliseconds, at most LongestSliceMicros.
-void GrantRealTime(SdlHost& host) {
-  VirtualClock& clock = host.clock;
-  const std::int64_t reached = (Micros(host.real) - host.realBase) / 1000 * 1000;
-  if (reached - clock.granted > LongestSliceMicros) {
-    host.realBase += reached - clock.granted - LongestSliceMicros;
-    clock.granted += LongestSliceMicros;
-  } else if (reached > clock.granted) {
-    clock.granted = reached;
-  }
-  clock.granted = std::max(clock.now, std::min(clock.granted, GrantLimit(host)));
-}
-
 // The end of a slice: the game has used its grant. The input that came
 // meanwhile is delivered at this moment, the picture is presented when it
 // changed, and the host sleeps until the next display frame or the next
@@ -304,12 +315,15 @@ void EndSlice(SdlHost& host, Machine& pc) {
     ServiceConsole(host, pc);
   if (host.replay) DeliverReplay(host, pc);
   const std::int64_t now = Micros(host.real);
-  if (host.windowOpen && FrameChanged(host, pc) && now >= host.nextPresent) Present(host, pc, now);
-  if (host.windowOpen) RestoreTitle(host, now);
+  if (host.windowOpen) {
+    PresentChanges(host, pc, now);
+    RestoreTitle(host, now);
+  }
+  StartOpeningSpeaker(host.speaker, host.real);
   if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
-  const bool presentDue = host.windowOpen && FrameChanged(host, pc);
-  Sleep(host, presentDue ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
-  GrantRealTime(host);
+  Sleep(host, PresentWaiting(host, pc) ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
+  GrantRealTime(host.clock, host.realBase, Micros(host.real));
+  host.clock.granted = std::max(host.clock.now, std::min(host.clock.granted, GrantLimit(host)));
 }
 
 }  // namespace
@@ -325,14 +339,19 @@ SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale) : host_(std::m
   host.clock.dayStart = LocalTimeOfDay() / 1000000 * 1000000;
   const std::tm local = LocalNow();
   host.today = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
-  OpenSpeaker(host.speaker, host.real);
 }
 
 SdlDevice::~SdlDevice() {
-  if (host_->windowOpen) CloseGameWindow(host_->window);
   CloseSpeaker(host_->speaker);
+  if (host_->presentLog) std::fclose(host_->presentLog);
+  if (host_->windowOpen) CloseGameWindow(host_->window);
   LeaveRawMode(host_->terminalInput);
   SDL_Quit();
+}
+
+void SdlDevice::LogPresents(const std::string& path) {
+  if (host_->presentLog) std::fclose(host_->presentLog);
+  host_->presentLog = std::fopen(path.c_str(), "w");
 }
 
 std::int64_t SdlDevice::StartTimeOfDay() const { return host_->clock.dayStart; }

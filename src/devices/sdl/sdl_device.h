@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "devices/sdl/window_start.h"
 #include "platform/device.h"
@@ -19,8 +20,8 @@ struct ReplayScript;
 class SdlDevice : public Device {
  public:
   // The window opens as start says: in desktop fullscreen (Alt+Enter
-  // toggles), at a size and a place when given; scale: how the screen fills
-  // it.
+  // toggles), at a size and a place when given; scale: how the screen
+  // fills the window.
   explicit SdlDevice(const WindowStart& start, WindowScale scale = WindowScale::Sharp);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
@@ -39,6 +40,10 @@ class SdlDevice : public Device {
   void Replay(const ReplayScript& script);
   // How the window stands now; none while it has not opened.
   std::optional<WindowStart> WindowNow() const;
+  // Writes a line to the file at path for every present: the wall clock
+  // and the virtual time in microseconds, then the changed screen rectangle
+  // (x y w h). For measuring the window from outside.
+  void LogPresents(const std::string& path);
 
   void Attach(Machine& pc) override;
   std::int64_t Now() override;

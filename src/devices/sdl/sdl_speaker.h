@@ -1,23 +1,44 @@
 // The speaker through the sound card. Without a sound card the game plays
-// silently.
+// silently. The card opens on a thread of its own, since finding out that a
+// machine has none can take a tenth of a second; tones started meanwhile
+// wait for it and start at their moments.
 #pragma once
 
 #include <SDL.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "devices/sdl/host_clock.h"
 #include "devices/sdl/speaker_synth.h"
 
 namespace kelvarin {
 
-struct SdlSpeaker {
-  HostClock clock;
-  SDL_AudioDeviceID device = 0;  // 0: no sound card, silent
-  SpeakerSynth synth;
+// A tone the game started before the card was open.
+struct WaitingTone {
+  std::int64_t moment = 0;
+  double frequency = 0;
+  double seconds = 0;
 };
 
-// Opens the sound card; speaker must stay where it is until it is closed.
-void OpenSpeaker(SdlSpeaker& speaker, const HostClock& clock);
+struct SdlSpeaker {
+  HostClock clock;
+  std::thread opening;
+  std::mutex lock;                    // guards opened, the device's opening and waiting
+  bool opened = false;                // the card was tried
+  SDL_AudioDeviceID device = 0;       // 0: no sound card, silent
+  SpeakerSynth synth;
+  std::vector<WaitingTone> waiting;
+};
+
+// Starts opening the sound card on its own thread; speaker must stay where
+// it is until it is closed.
+void StartOpeningSpeaker(SdlSpeaker& speaker, const HostClock& clock);
+// Waits until the card's opening has ended, if one was started.
+void FinishOpeningSpeaker(SdlSpeaker& speaker);
 void CloseSpeaker(SdlSpeaker& speaker);
+
 // A tone starts this long after the real moment its virtual moment came
 // due: the game computes a slice of virtual time at the slice's end, so its
 // tones are laid one slice later, each at its moment.

@@ -1,5 +1,6 @@
 #include "devices/sdl/sdl_window.h"
 
+#include <filesystem>
 #include <string_view>
 
 #include "devices/sdl/window_icon.h"
@@ -40,7 +41,7 @@ int LargestFactor(int factor, int size, int limit) {
   return factor;
 }
 
-// Makes the upscaled texture the right size for a view.
+// Makes the upscaled texture the right size for a sharp view.
 void FitUpscaled(GameWindow& w, const ViewRect& view) {
   const int fx = LargestFactor(UpscaleFactor(view.w, ScreenWidth), ScreenWidth, w.maxTextureW);
   const int fy = LargestFactor(UpscaleFactor(view.h, ScreenHeight), ScreenHeight, w.maxTextureH);
@@ -53,19 +54,96 @@ void FitUpscaled(GameWindow& w, const ViewRect& view) {
   if (w.upscaled) SDL_SetTextureScaleMode(w.upscaled, SDL_ScaleModeLinear);
 }
 
-// The frame (already in the screen texture) up by whole numbers into the
-// upscaled texture, ready for the linear step to the view.
-void SharpenInto(GameWindow& w, const ViewRect& view) {
-  FitUpscaled(w, view);
-  SDL_SetRenderTarget(w.renderer, w.upscaled);
-  SDL_RenderCopy(w.renderer, w.screen, nullptr, nullptr);
-  SDL_SetRenderTarget(w.renderer, nullptr);
+bool MakeRenderer(GameWindow& w) {
+  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (w.renderer)
+    w.screen = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                                 ScreenHeight);
+  if (!w.screen) return false;
+  SDL_SetTextureScaleMode(w.screen, SDL_ScaleModeNearest);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w.renderer, &info);
+  w.maxTextureW = info.max_texture_width > 0 ? info.max_texture_width : 16384;
+  w.maxTextureH = info.max_texture_height > 0 ? info.max_texture_height : 16384;
+  return true;
+}
+
+void PresentTexture(GameWindow& w, const Frame& frame) {
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
+  const ViewRect view = ScreenView(w.scale, outputW, outputH);
+  SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
+  SDL_Texture* shown = w.screen;
+  if (w.scale == WindowScale::Sharp) {
+    FitUpscaled(w, view);
+    SDL_SetRenderTarget(w.renderer, w.upscaled);
+    SDL_RenderCopy(w.renderer, w.screen, nullptr, nullptr);
+    SDL_SetRenderTarget(w.renderer, nullptr);
+    shown = w.upscaled;
+  }
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  const SDL_Rect target{view.x, view.y, view.w, view.h};
+  SDL_RenderCopy(w.renderer, shown, nullptr, &target);
+  SDL_RenderPresent(w.renderer);
+}
+
+// Scales area of the view into the window surface, straight into its
+// pixels when they are 0x00RRGGBB, through a conversion otherwise.
+void ScaleIntoSurface(GameWindow& w, SDL_Surface* surface, const ViewRect& view, const Frame& frame,
+                      const PixelRect& area) {
+  auto* target = static_cast<std::uint8_t*>(surface->pixels) + (view.y + area.y) * surface->pitch +
+                 (view.x + area.x) * surface->format->BytesPerPixel;
+  if (surface->format->format == FramePixelFormat) {
+    Scale(w.scaler, frame, area, reinterpret_cast<std::uint32_t*>(target), surface->pitch / 4);
+    return;
+  }
+  w.converted.resize(static_cast<std::size_t>(area.w) * area.h);
+  Scale(w.scaler, frame, area, w.converted.data(), area.w);
+  SDL_ConvertPixels(area.w, area.h, FramePixelFormat, w.converted.data(), area.w * 4, surface->format->format,
+                    target, surface->pitch);
+}
+
+void PresentSurface(GameWindow& w, const Frame& frame, const PixelRect& changed, bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+  if (!surface) return;
+  const ViewRect view = ScreenView(w.scale, surface->w, surface->h);
+  if (w.scaler.width() != view.w || w.scaler.height() != view.h) {
+    w.scaler = w.scale == WindowScale::Sharp ? SharpScaler(view.w, view.h)
+                                             : IntegerScaler(view.w / ScreenWidth);
+    whole = true;
+  }
+  const PixelRect area = whole ? PixelRect{0, 0, view.w, view.h} : OutputArea(w.scaler, changed);
+  if (IsEmpty(area)) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) SDL_FillRect(surface, nullptr, 0);
+  ScaleIntoSurface(w, surface, view, frame, area);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(w.window);
+  } else {
+    const SDL_Rect rect{view.x + area.x, view.y + area.y, area.w, area.h};
+    SDL_UpdateWindowSurfaceRects(w.window, &rect, 1);
+  }
 }
 
 }  // namespace
 
-bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, std::string& error) {
+PresentPath CheaperPresentPath() {
+  // Without a render node there is no graphics card to draw: SDL's renderer
+  // would draw in software through many threads, at many times the cost of
+  // scaling on the processor and sending only what changed.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+    if (entry.path().filename().string().starts_with("renderD")) return PresentPath::Texture;
+  return PresentPath::WindowSurface;
+}
+
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, PresentPath path,
+                    std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The window surface is the window system's own memory, never a texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -75,6 +153,8 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  w.scale = scale;
+  w.path = path;
   const WindowSize size = start.width > 0 ? WindowSize{start.width, start.height} : StartSize();
   // Hidden until the renderer is made: a renderer may make the window anew.
   const Uint32 flags =
@@ -88,20 +168,11 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
     SetWindowIcon(w.window);
     w.windowed = {false, size.w, size.h, start.placed, start.x, start.y};
   }
-  if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (w.renderer)
-    w.screen = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                                 ScreenHeight);
-  if (!w.screen) {
+  if (!w.window || (path == PresentPath::Texture && !MakeRenderer(w))) {
     error = SDL_GetError();
     CloseGameWindow(w);
     return false;
   }
-  SDL_SetTextureScaleMode(w.screen, SDL_ScaleModeNearest);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(w.renderer, &info);
-  w.maxTextureW = info.max_texture_width > 0 ? info.max_texture_width : 16384;
-  w.maxTextureH = info.max_texture_height > 0 ? info.max_texture_height : 16384;
   SDL_ShowWindow(w.window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -117,43 +188,11 @@ void CloseGameWindow(GameWindow& w) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void PresentFrame(GameWindow& w, const Frame& frame) {
-  int outputW = 0, outputH = 0;
-  SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
-  const ViewRect view = ScreenView(w.scale, outputW, outputH);
-  SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
-  SDL_Texture* shown = w.screen;
-  if (w.scale == WindowScale::Sharp) {
-    SharpenInto(w, view);
-    shown = w.upscaled;
-  }
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
-  const SDL_Rect target{view.x, view.y, view.w, view.h};
-  SDL_RenderCopy(w.renderer, shown, nullptr, &target);
-  SDL_RenderPresent(w.renderer);
-}
-
-bool SharpPicture(GameWindow& w, const Frame& frame, std::vector<std::uint32_t>& pixels, int& width,
-                  int& height) {
-  int outputW = 0, outputH = 0;
-  SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
-  const ViewRect view = FitView(outputW, outputH);
-  SDL_Texture* picture =
-      SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_TARGET, view.w, view.h);
-  if (!picture) return false;
-  SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
-  SharpenInto(w, view);
-  SDL_SetRenderTarget(w.renderer, picture);
-  SDL_RenderCopy(w.renderer, w.upscaled, nullptr, nullptr);
-  pixels.assign(static_cast<std::size_t>(view.w) * view.h, 0);
-  const bool read = SDL_RenderReadPixels(w.renderer, nullptr, FramePixelFormat, pixels.data(),
-                                         view.w * static_cast<int>(sizeof pixels[0])) == 0;
-  SDL_SetRenderTarget(w.renderer, nullptr);
-  SDL_DestroyTexture(picture);
-  width = view.w;
-  height = view.h;
-  return read;
+void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, bool whole) {
+  if (w.path == PresentPath::Texture)
+    PresentTexture(w, frame);
+  else
+    PresentSurface(w, frame, changed, whole);
 }
 
 void ToggleFullscreen(GameWindow& w) {

@@ -1,7 +1,11 @@
-// The window that shows the monitor: the 640 x 350 frame scaled up sharp to
-// 4:3 (an integer nearest-neighbour step into a texture at least as large
-// as the view, then one linear step to the view's exact size), or by a
-// whole number of pixels both ways with nearest-neighbour alone.
+// The window that shows the monitor: the 640 x 350 frame scaled up to the
+// view of the scaling mode, black around it. Two ways to the screen, the
+// cheaper one for the machine: where drawing is done in software, the
+// processor scales into the window's own pixels and only the changed
+// rectangle is sent to the display; where a graphics card draws, the frame
+// goes up as a texture and the card scales it (for the sharp mode, an
+// integer nearest-neighbour step into a texture at least as large as the
+// view, then one linear step to the view's exact size).
 #pragma once
 
 #include <SDL.h>
@@ -11,14 +15,22 @@
 #include <vector>
 
 #include "devices/common/frame.h"
+#include "devices/common/scaler.h"
 #include "devices/sdl/window_geometry.h"
 #include "devices/sdl/window_start.h"
 
 namespace kelvarin {
 
+enum class PresentPath { WindowSurface, Texture };
+
 struct GameWindow {
   SDL_Window* window = nullptr;
   WindowScale scale = WindowScale::Sharp;
+  PresentPath path = PresentPath::WindowSurface;
+  // The window surface's way: the scaler for the view's size.
+  Scaler scaler;
+  std::vector<std::uint32_t> converted;  // scaled pixels on their way into another pixel format
+  // The texture's way.
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* screen = nullptr;    // the frame, 640 x 350
   SDL_Texture* upscaled = nullptr;  // the frame times whole numbers
@@ -29,16 +41,18 @@ struct GameWindow {
   WindowStart windowed;  // the size and place it opened at, kept for the end in full screen
 };
 
+// The way this machine draws: the texture where a graphics card renders,
+// the window surface where drawing is done in software.
+PresentPath CheaperPresentPath();
+
 // Opens the window titled "Kelvarin"; false with error set when it cannot.
-bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, std::string& error);
+bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, PresentPath path,
+                    std::string& error);
 void CloseGameWindow(GameWindow& w);
 
-void PresentFrame(GameWindow& w, const Frame& frame);
-// The frame as the sharp 4:3 view of the window's size shows it (whatever
-// the window's scaling), 0x00RRGGBB row by row; false when it cannot be
-// drawn. Present the frame again afterwards.
-bool SharpPicture(GameWindow& w, const Frame& frame, std::vector<std::uint32_t>& pixels, int& width,
-                  int& height);
+// Shows the frame. changed: the frame pixels that differ from the last frame
+// presented; whole: the window needs all of it (new, resized or uncovered).
+void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, bool whole);
 void ToggleFullscreen(GameWindow& w);
 // Full screen or not, and the window's size and place out of full screen.
 WindowStart WindowStanding(const GameWindow& w);

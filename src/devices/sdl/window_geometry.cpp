@@ -32,8 +32,6 @@ ViewRect ScreenView(WindowScale scale, int w, int h) {
   return scale == WindowScale::Integer ? IntegerView(w, h) : FitView(w, h);
 }
 
-int UpscaleFactor(int output, int size) { return std::max(1, (output + size - 1) / size); }
-
 namespace {
 
 // Window pixel x covers [x, x + 1); its centre decides the screen pixel.

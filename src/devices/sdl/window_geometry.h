@@ -36,9 +36,6 @@ ViewRect IntegerView(int w, int h);
 // Where the screen sits in an output of w x h when it is scaled so.
 ViewRect ScreenView(WindowScale scale, int w, int h);
 
-// The integer factor that scales size screen pixels to at least output.
-int UpscaleFactor(int output, int size);
-
 // The screen pixel under window position (x, y); outside the view it lies
 // off the screen (the mouse driver holds it inside its limits).
 ScreenPoint WindowToScreen(const ViewRect& view, int x, int y);

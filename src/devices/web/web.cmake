@@ -17,12 +17,16 @@ target_compile_options(kelvarin_web PRIVATE -Wno-dollar-in-identifier-extension)
 add_executable(kelvarin_page page_main.cpp)
 target_link_libraries(kelvarin_page PRIVATE kelvarin_run kelvarin_web)
 set(page_link_flags ${web_link_flags} -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sENVIRONMENT=web)
+# The link packs the resource files into kelvarin.data, so a new resource
+# file links the page again.
+set(page_link_depends ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/page.js)
 foreach(file IN LISTS KELVARIN_RESOURCE_FILES)
   list(APPEND page_link_flags "SHELL:--preload-file ${KELVARIN_RESOURCES}/${file}@/resources/${file}")
+  list(APPEND page_link_depends ${KELVARIN_RESOURCES}/${file})
 endforeach()
 target_link_options(kelvarin_page PRIVATE ${page_link_flags})
 set_target_properties(kelvarin_page PROPERTIES OUTPUT_NAME kelvarin RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-                      LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/devices/web/page.js")
+                      LINK_DEPENDS "${page_link_depends}")
 foreach(file index.html page.js page.css)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/devices/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()

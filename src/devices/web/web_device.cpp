@@ -38,10 +38,10 @@ namespace kelvarin {
 
 namespace {
 
-// A slice of real time lasts one display frame, and a slice never grants
-// more than this: a hidden tab or a stopped page never makes the game jump.
+// A slice of real time lasts one display frame; a slice never grants more
+// than LongestSliceMicros: a hidden tab or a stopped page never makes the
+// game jump.
 constexpr double SliceMs = 1000.0 / 60;
-constexpr std::int64_t LongestSliceMicros = 100000;
 // The console bell: a short beep.
 constexpr double BellFrequency = 800;
 constexpr double BellSeconds = 0.15;
@@ -93,16 +93,12 @@ void WebDevice::CharacterScreenChanged(const CharacterScreen& screen) {
   kelvarin_show_console(text.c_str());
 }
 
-// Grants the real time that has passed since the last grant, in whole
-// milliseconds, at most LongestSliceMicros.
+// Grants the real time that has passed since the last grant, as every host
+// that follows real time does, on the page's clock in microseconds.
 void WebDevice::GrantRealTime() {
-  const auto reached = static_cast<std::int64_t>(kelvarin_clock_ms() - realBaseMs_) * 1000;
-  if (reached - clock_.granted > LongestSliceMicros) {
-    realBaseMs_ += static_cast<double>(reached - clock_.granted - LongestSliceMicros) / 1000;
-    clock_.granted += LongestSliceMicros;
-  } else if (reached > clock_.granted) {
-    clock_.granted = reached;
-  }
+  auto realBase = static_cast<std::int64_t>(realBaseMs_ * 1000);
+  kelvarin::GrantRealTime(clock_, realBase, static_cast<std::int64_t>(kelvarin_clock_ms() * 1000));
+  realBaseMs_ = static_cast<double>(realBase) / 1000;
 }
 
 // The end of a slice: the game has used its grant. The input that came
