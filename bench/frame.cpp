@@ -2,11 +2,12 @@
 // into the host's pixels (0x00RRGGBB), with and without the cursor, and the
 // whole way into a window by each path when there is a display to open one
 // on.
+#include "devices/common/frame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "devices/common/frame.h"
 #include "devices/common/scaler.h"
 #include "devices/sdl/sdl_window.h"
 #include "platform/input.h"
@@ -62,7 +63,8 @@ void Present(benchmark::State& state, PresentPath path, const PixelRect& changed
   PresentFrame(window, frame, {0, 0, ScreenWidth, ScreenHeight}, true);
   for (auto _ : state) {
     for (int y = changed.y; y < changed.y + changed.h; ++y)
-      for (int x = changed.x; x < changed.x + changed.w; ++x) surface.pages[0][y * ScreenWidth + x] ^= 1;
+      for (int x = changed.x; x < changed.x + changed.w; ++x)
+        surface.pages[0][y * ScreenWidth + x] ^= 1;
     RenderFrameArea(surface, mouse, changed, frame);
     PresentFrame(window, frame, changed, false);
     SDL_PumpEvents();
@@ -73,12 +75,19 @@ void Present(benchmark::State& state, PresentPath path, const PixelRect& changed
 constexpr PixelRect WholeFrame{0, 0, ScreenWidth, ScreenHeight};
 constexpr PixelRect FlowStep{101, 57, 7, 6};
 
-void BM_PresentTexture(benchmark::State& state) { Present(state, PresentPath::Texture, WholeFrame); }
+void BM_PresentTexture(benchmark::State& state) {
+  Present(state, PresentPath::Texture, WholeFrame);
+}
 void BM_PresentWindowSurface(benchmark::State& state) {
   Present(state, PresentPath::WindowSurface, state.range(0) ? FlowStep : WholeFrame);
 }
 BENCHMARK(BM_PresentTexture)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentWindowSurface)->ArgName("flowstep")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()
+BENCHMARK(BM_PresentWindowSurface)
+    ->ArgName("flowstep")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

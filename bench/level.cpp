@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* Resources[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
-                                     "KELVARI1.JFT", "KELVARI2.JFT"};
+constexpr const char* Resources[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT",
+                                     "KELVARI2.JFT"};
 
 // The virtual milliseconds the script lets pass.
 constexpr int TitleAndPromptMs = 5000;
@@ -56,7 +56,9 @@ fs::path PrepareFolder(const std::string& name) {
 double ChildrenCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -78,8 +80,8 @@ void BM_WholeLevel(benchmark::State& state, const std::string& binary, const std
   if (!WaterFlowed(folder / "run.log")) state.SkipWithError("the countdown never started");
   const double levels = static_cast<double>(state.iterations());
   // Virtual time covered per real second: at least 3000 is the target.
-  state.counters["speedup"] =
-      benchmark::Counter(static_cast<double>(VirtualMs) / 1000.0 * levels, benchmark::Counter::kIsRate);
+  state.counters["speedup"] = benchmark::Counter(static_cast<double>(VirtualMs) / 1000.0 * levels,
+                                                 benchmark::Counter::kIsRate);
   // The CPU time of the whole game process (and its shell), user and system.
   state.counters["cpu_ms"] = cpu * 1000.0 / levels;
   fs::remove_all(folder);
@@ -120,11 +122,13 @@ BENCHMARK_CAPTURE(BM_LoadPcx, title, "KELVARIN.OV1")->Unit(benchmark::kMicroseco
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("BM_WholeLevel", BM_WholeLevel, std::string(KELVARIN_BINARY), "built")
+  benchmark::RegisterBenchmark("BM_WholeLevel", BM_WholeLevel, std::string(KELVARIN_BINARY),
+                               "built")
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   if (const char* baseline = std::getenv("KELVARIN_BASELINE"))
-    benchmark::RegisterBenchmark("BM_WholeLevel/baseline", BM_WholeLevel, std::string(baseline), "baseline")
+    benchmark::RegisterBenchmark("BM_WholeLevel/baseline", BM_WholeLevel, std::string(baseline),
+                                 "baseline")
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   benchmark::Initialize(&argc, argv);

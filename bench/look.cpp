@@ -39,8 +39,14 @@ void BM_LookAtInput(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LookAtInput)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2)
-    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LookAtInput)
+    ->ArgName("changing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace kelvarin

@@ -1,9 +1,9 @@
 // The surface operations that touch the whole screen: copying a page (every
 // dialog saves and restores the board this way) and a framed box over the
 // whole screen.
-#include <benchmark/benchmark.h>
-
 #include "platform/surface.h"
+
+#include <benchmark/benchmark.h>
 
 namespace kelvarin {
 namespace {

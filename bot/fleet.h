@@ -18,13 +18,13 @@ struct FleetOptions {
   // The level from which the bot lets the water run dry, so that its games
   // end (past 122 the levels have no layouts of their own).
   int lastLevel = 130;
-  long long gameCapMs = 2LL * 3600 * 1000;  // the longest a game may last, in virtual time
+  long long gameCapMs = 2LL * 3600 * 1000;        // the longest a game may last, in virtual time
   long rssGrowthKb = KELVARIN_BOT_RSS_GROWTH_KB;  // the most a process may grow over its games; 0: unchecked
-  std::string binary;                       // the kelvarin executable
-  std::string resourceDir;                  // where its five resource files are
-  std::string tempRoot;                     // where the game folders are made
-  std::string recordingsDir = ".";          // where the recordings of failed games are saved
-  bool keepRecordings = false;              // and those of the processes whose games all held
+  std::string binary;                             // the kelvarin executable
+  std::string resourceDir;                        // where its five resource files are
+  std::string tempRoot;                           // where the game folders are made
+  std::string recordingsDir = ".";                // where the recordings of failed games are saved
+  bool keepRecordings = false;                    // and those of the processes whose games all held
   std::string scoreKey;
   bool progress = false;  // a line on stderr for each game
   bool trace = false;     // every move of the bot on stderr

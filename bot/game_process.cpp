@@ -64,7 +64,8 @@ GameProcess::GameProcess(const GameStart& start) : folder_(start.folder), replyT
     dup2(commands[1], STDIN_FILENO);
     dup2(replies[1], STDOUT_FILENO);
     if (start.record.empty())
-      execl(start.binary.c_str(), "kelvarin", "--headless", "--clock", start.clock.c_str(), static_cast<char*>(nullptr));
+      execl(start.binary.c_str(), "kelvarin", "--headless", "--clock", start.clock.c_str(),
+            static_cast<char*>(nullptr));
     else
       execl(start.binary.c_str(), "kelvarin", "--headless", "--clock", start.clock.c_str(), "--record",
             start.record.c_str(), static_cast<char*>(nullptr));

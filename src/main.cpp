@@ -112,13 +112,16 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       return "unknown option " + std::string(option);
     }
   }
-  if (options.headlessOptionSeen && !options.headless) return "--clock, --date and --script need --headless";
+  if (options.headlessOptionSeen && !options.headless)
+    return "--clock, --date and --script need --headless";
   if (options.headless && (options.fullscreen || options.windowed || options.scaleSeen))
     return "--fullscreen, --windowed and --scale need a window, not --headless";
-  if (options.fullscreen && options.windowed) return "--fullscreen and --windowed exclude each other";
+  if (options.fullscreen && options.windowed)
+    return "--fullscreen and --windowed exclude each other";
   if (!options.replay.empty() && options.headless)
     return "--replay plays in a window; headless, --script plays a recording";
-  if (!options.replay.empty() && !options.record.empty()) return "--replay and --record exclude each other";
+  if (!options.replay.empty() && !options.record.empty())
+    return "--replay and --record exclude each other";
   return "";
 }
 
@@ -146,7 +149,8 @@ GameWatch WatchOf(Device& host, HeadlessDevice* harness, Recorder* recorder) {
         if (harness) harness->SetStateReporter([&game] { return DescribeState(game.state); });
       },
       [&host, harness, recorder](Game& game, int code) {
-        if (recorder) recorder->End(host.Now(), EndNotes(game.pc.surface, code, DescribeState(game.state)));
+        if (recorder)
+          recorder->End(host.Now(), EndNotes(game.pc.surface, code, DescribeState(game.state)));
         if (harness) harness->ReportEnd(code);
       },
   };
@@ -182,9 +186,11 @@ int RunWindow(const Options& options) {
   if (!options.replay.empty()) {
     std::ifstream file(options.replay, std::ios::binary);
     if (!file) return UsageError("cannot read the recording " + options.replay);
-    if (!ReadReplayScript(file, replay, problem)) return UsageError(options.replay + ", " + problem);
+    if (!ReadReplayScript(file, replay, problem))
+      return UsageError(options.replay + ", " + problem);
   }
-  const std::string settingsPath = SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+  const std::string settingsPath =
+      SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
   if (options.scaleSeen) settings.scale = options.scale;
@@ -192,10 +198,12 @@ int RunWindow(const Options& options) {
   Recorder recorder;
   try {
     SdlDevice window(settings.window, settings.scale);
-    if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty()) window.LogPresents(log);
+    if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty())
+      window.LogPresents(log);
     if (!options.replay.empty()) window.Replay(replay);
     if (!options.record.empty()) {
-      if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()}, problem))
+      if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()},
+                         problem))
         return UsageError(problem);
       window.Record(recorder);
     }
@@ -211,14 +219,17 @@ int RunWindow(const Options& options) {
 }
 #else
 // The build of the harness alone (WebAssembly under node) has no window.
-int RunWindow(const Options&) { return UsageError("this build has no window; it runs --headless only"); }
+int RunWindow(const Options&) {
+  return UsageError("this build has no window; it runs --headless only");
+}
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) return UsageError(problem);
+  if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty())
+    return UsageError(problem);
   if (options.help) {
     std::cout << Usage << Help;
     return 0;

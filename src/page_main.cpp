@@ -1,9 +1,10 @@
 // The browser page's program: the game on the page's host. The page has
 // mounted the saved files' folder (IndexedDB) and preloaded the resource
 // files before this runs.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "devices/web/web_device.h"
 #include "run/run_game.h"
@@ -16,15 +17,16 @@ using namespace kelvarin;
 // the page keeps in IndexedDB (the score file among them).
 constexpr const char* ResourceFolder = "/resources/";
 constexpr const char* GameFolder = "/kelvarin";
-constexpr const char* ResourceFiles[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT",
-                                         "KELVARI2.JFT"};
+constexpr const char* ResourceFiles[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
+                                         "KELVARI1.JFT", "KELVARI2.JFT"};
 
 bool ReadWhole(const std::string& path, std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   bytes.clear();
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    bytes.append(buffer, n);
   std::fclose(file);
   return true;
 }
@@ -47,7 +49,8 @@ void PlaceResources() {
 }  // namespace
 
 int main() {
-  if (chdir(GameFolder) != 0) std::fprintf(stderr, "kelvarin: no folder %s; the game runs in /\n", GameFolder);
+  if (chdir(GameFolder) != 0)
+    std::fprintf(stderr, "kelvarin: no folder %s; the game runs in /\n", GameFolder);
   PlaceResources();
   WebDevice page;
   const int code = RunGame(page);

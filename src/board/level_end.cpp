@@ -89,8 +89,7 @@ constexpr double SinkMissedShortfall = 5;
 
 // The four wall cells of row 6 that the game-over frames cover.
 constexpr int GameOverRow = 6, GameOverFirstCol = 6, GameOverLastCol = 9;
-constexpr std::array<SpriteId, 3> GameOverFrames = {LevelEndFrame1, LevelEndFrame2,
-                                                    LevelEndFrame3};
+constexpr std::array<SpriteId, 3> GameOverFrames = {LevelEndFrame1, LevelEndFrame2, LevelEndFrame3};
 
 void PlayTone(Game& game, int frequency, double duration) {
   if (game.state.soundOff == 0) Tone(game.pc, frequency, duration);
@@ -180,8 +179,8 @@ void RemoveEmptyPipes(Game& game) {
     for (int r = 1; r <= 11; ++r) {
       if (!IsPlacedPiece(game, c, r) || PipeWasUsed(game, c, r)) continue;
       PlayTone(game, 200, 0.3);
-      DrawBoxOutline(screen, game.ColX[c], game.RowY[r], game.ColX[c + 1] - 1,
-                     game.RowY[r + 1] - 1, 14);
+      DrawBoxOutline(screen, game.ColX[c], game.RowY[r], game.ColX[c + 1] - 1, game.RowY[r + 1] - 1,
+                     14);
       WaitTicks(game.pc, 1);
       DrawInCell(game, c, r, EmptyCell);
       game.state.score -= PointsPerEmptyPipe;

@@ -53,7 +53,7 @@ struct SpriteRect {
   SpriteId id;
   const char* name;
   SpritePicture picture;
-  int x1, y1, x2, y2;  // both corners included
+  int x1, y1, x2, y2;     // both corners included
   int fillBeforeCapture;  // the colour the rectangle is filled with first, or -1
 };
 

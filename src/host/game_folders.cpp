@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
-                                                      "KELVARI1.JFT", "KELVARI2.JFT"};
+constexpr std::array<const char*, 5> ResourceFiles = {
+    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 constexpr const char* ScoreFileName = "KELVARIN.SCR";
 
 bool HoldsResources(const std::string& folder) {
@@ -70,7 +70,8 @@ GameFolders FindGameFolders(const FolderPlaces& places) {
   if (!places.executableFolder.empty()) {
     const fs::path executable(places.executableFolder);
     candidates.push_back({executable.string(), false});
-    candidates.push_back({(executable.parent_path() / "share/kelvarin").lexically_normal().string(), true});
+    candidates.push_back(
+        {(executable.parent_path() / "share/kelvarin").lexically_normal().string(), true});
   }
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     const Candidate& candidate = candidates[i];
@@ -109,7 +110,8 @@ bool MakeFolders(const std::string& folder) {
 
 std::string NotFoundLine(const GameFolders& folders) {
   std::string line = "kelvarin: no folder holds all five resource files (";
-  for (std::size_t i = 0; i < ResourceFiles.size(); ++i) line += (i ? " " : "") + std::string(ResourceFiles[i]);
+  for (std::size_t i = 0; i < ResourceFiles.size(); ++i)
+    line += (i ? " " : "") + std::string(ResourceFiles[i]);
   line += "); looked in:";
   for (const std::string& folder : folders.looked) line += " " + folder;
   return line;

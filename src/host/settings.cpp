@@ -28,14 +28,16 @@ constexpr int FarthestPlace = 32768;
 bool ParseInt(std::string_view text, int low, int high, int& value) {
   int parsed = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high) return false;
+  if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
+    return false;
   value = parsed;
   return true;
 }
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -72,7 +74,8 @@ std::string SettingsPath(const std::string& configHome, const std::string& home)
   // The base directory rules ignore a relative path.
   if (!configHome.empty() && configHome.front() == '/')
     return (fs::path(configHome) / "kelvarin/kelvarin.ini").string();
-  if (!home.empty() && home.front() == '/') return (fs::path(home) / ".config/kelvarin/kelvarin.ini").string();
+  if (!home.empty() && home.front() == '/')
+    return (fs::path(home) / ".config/kelvarin/kelvarin.ini").string();
   return "";
 }
 
@@ -86,9 +89,12 @@ std::optional<Settings> ParseSettings(const std::string& text, std::string& prob
     const std::string_view line = Trimmed(whole);
     if (line.empty() || line.front() == '#' || line == "[window]") continue;
     const std::size_t equals = line.find('=');
-    const std::string_view key = equals == std::string_view::npos ? line : Trimmed(line.substr(0, equals));
-    if (equals == std::string_view::npos || !ParseLine(key, Trimmed(line.substr(equals + 1)), settings)) {
-      problem = "line " + std::to_string(number) + " is not a setting: " + std::string(line.substr(0, 80));
+    const std::string_view key =
+        equals == std::string_view::npos ? line : Trimmed(line.substr(0, equals));
+    if (equals == std::string_view::npos ||
+        !ParseLine(key, Trimmed(line.substr(equals + 1)), settings)) {
+      problem = "line " + std::to_string(number) +
+                " is not a setting: " + std::string(line.substr(0, 80));
       return std::nullopt;
     }
     sawX = sawX || key == "x";
@@ -122,7 +128,8 @@ Settings LoadSettings(const std::string& path) {
   if (path.empty()) return {};
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::fprintf(stderr, "kelvarin: no settings in %s yet; the window starts as it always does\n", path.c_str());
+    std::fprintf(stderr, "kelvarin: no settings in %s yet; the window starts as it always does\n",
+                 path.c_str());
     return {};
   }
   // A settings file is a few lines; anything much longer is no settings file.
@@ -133,13 +140,15 @@ Settings LoadSettings(const std::string& path) {
   std::string problem = "it is longer than a settings file";
   if (bytes.size() <= Longest)
     if (const std::optional<Settings> settings = ParseSettings(bytes, problem)) return *settings;
-  std::fprintf(stderr, "kelvarin: ignoring the settings in %s: %s\n", path.c_str(), problem.c_str());
+  std::fprintf(stderr, "kelvarin: ignoring the settings in %s: %s\n", path.c_str(),
+               problem.c_str());
   return {};
 }
 
 void SaveSettings(const std::string& path, const Settings& settings) {
   if (path.empty()) return;
-  if (!MakeFolders(fs::path(path).parent_path().string()) || !ReplaceFile(path, SettingsText(settings)))
+  if (!MakeFolders(fs::path(path).parent_path().string()) ||
+      !ReplaceFile(path, SettingsText(settings)))
     std::fprintf(stderr, "kelvarin: could not save the settings in %s\n", path.c_str());
 }
 

@@ -84,7 +84,8 @@ bool IsTimeText(const std::string& text) {
 std::uint32_t TickCount(Machine& pc) { return TickAt(pc.device.Now()); }
 
 std::uint32_t TickAt(std::int64_t moment) {
-  return static_cast<std::uint32_t>(moment / TickMicros * TickRate + moment % TickMicros * TickRate / TickMicros);
+  return static_cast<std::uint32_t>(moment / TickMicros * TickRate +
+                                    moment % TickMicros * TickRate / TickMicros);
 }
 
 std::int64_t MomentOfTick(std::uint32_t tick) { return TicksInMicros(tick, TickRate - 1); }
@@ -101,7 +102,8 @@ void WaitSeconds(Machine& pc, std::uint16_t n) { WaitUntilTick(pc, TickCount(pc)
 void WaitTicks(Machine& pc, std::uint16_t n) { WaitUntilTick(pc, TickCount(pc) + n); }
 
 void WaitUntilTick(Machine& pc, std::uint32_t tick) {
-  while (static_cast<std::int32_t>(tick - TickCount(pc)) > 0) pc.device.WaitUntil(pc, MomentOfTick(tick));
+  while (static_cast<std::int32_t>(tick - TickCount(pc)) > 0)
+    pc.device.WaitUntil(pc, MomentOfTick(tick));
 }
 
 std::string ClockTimeString(Machine& pc) {
@@ -114,7 +116,8 @@ std::string ClockTimeString(Machine& pc) {
 
 void SetClockTime(Machine& pc, const std::string& time) {
   if (!IsTimeText(time)) return;
-  const std::int64_t seconds = FieldValue(time, 0) * 3600 + FieldValue(time, 3) * 60 + FieldValue(time, 6);
+  const std::int64_t seconds =
+      FieldValue(time, 0) * 3600 + FieldValue(time, 3) * 60 + FieldValue(time, 6);
   // Setting the clock is a call to it like a read, and costs the same.
   pc.device.TimeOfDay();
   pc.clock.setAt = ClockStart{WithinDay(seconds * MicrosPerSecond), TickCount(pc)};
@@ -169,7 +172,8 @@ void Reseed(Clock& clock, double x) {
 
 float Random(Clock& clock) {
   constexpr std::uint64_t Multiplier = 16598013, Increment = 12820163, Modulus = 1 << 24;
-  clock.randomState = static_cast<std::uint32_t>((clock.randomState * Multiplier + Increment) % Modulus);
+  clock.randomState =
+      static_cast<std::uint32_t>((clock.randomState * Multiplier + Increment) % Modulus);
   return static_cast<float>(clock.randomState) / static_cast<float>(Modulus);
 }
 

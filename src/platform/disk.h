@@ -11,7 +11,7 @@
 namespace kelvarin {
 
 struct Disk {
-  std::string folder;                                        // empty: the current folder
+  std::string folder;                                         // empty: the current folder
   std::map<std::string, std::string, std::less<>> elsewhere;  // name -> path
 };
 

@@ -33,7 +33,7 @@ struct MouseDriver {
   int y = 175;
   int hideCount = 1;  // the cursor shows while this is 0
   int xMin = 0, yMin = 0, xMax = 639, yMax = 349;
-  int presses[2] = {0, 0};  // left, right, since last asked
+  int presses[2] = {0, 0};     // left, right, since last asked
   std::uint64_t revision = 0;  // counts changes to position and visibility
 };
 

@@ -30,13 +30,13 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 27> NamedKeys = {{
-    {"Space", {32, 57}},  {"Enter", {13, 28}}, {"Backspace", {8, 14}}, {"Escape", {27, 1}},
-    {"Tab", {9, 15}},     {"Up", {0, 72}},     {"Down", {0, 80}},      {"Left", {0, 75}},
-    {"Right", {0, 77}},   {"Home", {0, 71}},   {"End", {0, 79}},       {"PgUp", {0, 73}},
-    {"PgDn", {0, 81}},    {"Ins", {0, 82}},    {"Del", {0, 83}},       {"F1", {0, 59}},
-    {"F2", {0, 60}},      {"F3", {0, 61}},     {"F4", {0, 62}},        {"F5", {0, 63}},
-    {"F6", {0, 64}},      {"F7", {0, 65}},     {"F8", {0, 66}},        {"F9", {0, 67}},
-    {"F10", {0, 68}},     {"F11", {0, 133}},   {"F12", {0, 134}},
+    {"Space", {32, 57}}, {"Enter", {13, 28}}, {"Backspace", {8, 14}}, {"Escape", {27, 1}},
+    {"Tab", {9, 15}},    {"Up", {0, 72}},     {"Down", {0, 80}},      {"Left", {0, 75}},
+    {"Right", {0, 77}},  {"Home", {0, 71}},   {"End", {0, 79}},       {"PgUp", {0, 73}},
+    {"PgDn", {0, 81}},   {"Ins", {0, 82}},    {"Del", {0, 83}},       {"F1", {0, 59}},
+    {"F2", {0, 60}},     {"F3", {0, 61}},     {"F4", {0, 62}},        {"F5", {0, 63}},
+    {"F6", {0, 64}},     {"F7", {0, 65}},     {"F8", {0, 66}},        {"F9", {0, 67}},
+    {"F10", {0, 68}},    {"F11", {0, 133}},   {"F12", {0, 134}},
 }};
 
 }  // namespace
@@ -72,10 +72,12 @@ bool KeystrokeForWord(std::string_view word, Keystroke& key) {
 
 std::string KeystrokeWord(Keystroke key) {
   for (const NamedKey& named : NamedKeys)
-    if (named.key.character == key.character && named.key.scan == key.scan) return std::string(named.name);
+    if (named.key.character == key.character && named.key.scan == key.scan)
+      return std::string(named.name);
   const char c = static_cast<char>(key.character);
   const Keystroke typed = KeystrokeForCharacter(c);
-  const bool typable = key.character != 0 && typed.character == key.character && typed.scan == key.scan;
+  const bool typable =
+      key.character != 0 && typed.character == key.character && typed.scan == key.scan;
   return typable ? std::string(1, c) : "";
 }
 

@@ -39,10 +39,10 @@ std::vector<std::uint8_t> ReadAll(std::FILE* file) {
 // Where the next decoded byte goes: row, column, and the planes it is
 // written into (one bit a plane).
 struct WritePosition {
-  int x = 0;         // the column of each scan line's first byte
+  int x = 0;  // the column of each scan line's first byte
   int row = 0;
   int column = 0;
-  int plane = 0;     // the plane of a four-plane picture
+  int plane = 0;  // the plane of a four-plane picture
   int planeMask = 1;
   int byteInPlane = 0;
 };

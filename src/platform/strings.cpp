@@ -18,13 +18,16 @@ int DigitValue(char c) {
   return -1;
 }
 
-char DigitCharacter(int digit) { return static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10); }
+char DigitCharacter(int digit) {
+  return static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+}
 
 }  // namespace
 
 void ScrambleText(std::string& text, const std::string& key) {
   if (key.empty()) return;
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ key[i % key.size()] ^ 0x80);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char>(text[i] ^ key[i % key.size()] ^ 0x80);
 }
 
 void UpperCase(std::string& text) {
@@ -32,7 +35,9 @@ void UpperCase(std::string& text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
-int CharCode(const std::string& text) { return text.empty() ? 0 : static_cast<unsigned char>(text[0]); }
+int CharCode(const std::string& text) {
+  return text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+}
 
 void FormatInBase(std::int16_t value, int base, std::string& text, int& count) {
   if (!BaseAllowed(base) || text.empty()) {
@@ -69,7 +74,8 @@ void ParseInBase(const std::string& text, int base, std::int16_t& value, int& er
   }
   // Negation in 16-bit two's complement overflows only for 32768.
   if (negative && magnitude == 0x8000) return;
-  value = static_cast<std::int16_t>(static_cast<std::uint16_t>(negative ? 0x10000 - magnitude : magnitude));
+  value = static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(negative ? 0x10000 - magnitude : magnitude));
   error = 0;
 }
 

@@ -110,7 +110,8 @@ void PutImage(Surface& surface, int x, int y, const SurfaceImage& image) {
   Page& page = DrawingPage(surface);
   for (int row = 0; row < image.height; ++row)
     for (int column = 0; column < image.width; ++column)
-      Plot(page, x + column, y + row, image.pixels[static_cast<std::size_t>(row) * image.width + column]);
+      Plot(page, x + column, y + row,
+           image.pixels[static_cast<std::size_t>(row) * image.width + column]);
   ++surface.revision;
 }
 

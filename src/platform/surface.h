@@ -24,7 +24,7 @@ constexpr int Page0Offset = 0;
 constexpr int Page1Offset = 32768;
 
 using Page = std::array<std::uint8_t, PagePixels>;  // one attribute a pixel, rows top to bottom
-using Palette = std::array<std::uint8_t, 16>;        // attribute -> EGA colour 0..63
+using Palette = std::array<std::uint8_t, 16>;       // attribute -> EGA colour 0..63
 
 // The default palette: black, blue, green, cyan, red, magenta, brown, light
 // grey, dark grey, light blue, light green, light cyan, light red, light

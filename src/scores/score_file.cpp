@@ -33,10 +33,10 @@ std::string Scrambled(std::string text) {
   return text;
 }
 
-std::string RecordLine(const std::string& name, const std::string& score,
-                       const std::string& level, const std::string& date) {
-  return Scrambled(name) + "," + Scrambled(score) + "," + Scrambled(level) + "," +
-         Scrambled(date) + "\r\n";
+std::string RecordLine(const std::string& name, const std::string& score, const std::string& level,
+                       const std::string& date) {
+  return Scrambled(name) + "," + Scrambled(score) + "," + Scrambled(level) + "," + Scrambled(date) +
+         "\r\n";
 }
 
 enum class LineRead { Line, TooLong, End };

@@ -1,13 +1,12 @@
 #include "screens/FINALS.h"
 
-#include "screens/FINALS_text.h"
-
 #include <array>
 #include <string_view>
 
 #include "platform/input.h"
 #include "platform/machine.h"
 #include "platform/surface.h"
+#include "screens/FINALS_text.h"
 #include "text/GETFONT.h"
 #include "text/PRINTFNT.h"
 

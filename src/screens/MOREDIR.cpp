@@ -27,8 +27,7 @@ void ClearPage(Machine& pc, const std::array<int, 18>& ColX, const std::array<in
   FillBox(pc.surface, ColX[1], RowY[1], ColX[15] - 1, RowY[12] - 1, Blue);
 }
 
-void ClearLowerPage(Machine& pc, const std::array<int, 18>& ColX,
-                    const std::array<int, 16>& RowY) {
+void ClearLowerPage(Machine& pc, const std::array<int, 18>& ColX, const std::array<int, 16>& RowY) {
   FillBox(pc.surface, ColX[1], RowY[6], ColX[15] - 1, RowY[12] - 1, Blue);
 }
 

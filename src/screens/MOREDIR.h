@@ -20,8 +20,7 @@ void MOREDIR(Machine& pc, int soundOff, const std::array<int, 18>& ColX,
 
 // The board area in blue, from the top row, or from row 6 down.
 void ClearPage(Machine& pc, const std::array<int, 18>& ColX, const std::array<int, 16>& RowY);
-void ClearLowerPage(Machine& pc, const std::array<int, 18>& ColX,
-                    const std::array<int, 16>& RowY);
+void ClearLowerPage(Machine& pc, const std::array<int, 18>& ColX, const std::array<int, 16>& RowY);
 void DrawPageTitle(Machine& pc, const FontStore& store, int textFont, const PageTitle& title);
 void DrawPageLines(Machine& pc, const FontStore& store, int textFont,
                    std::span<const PageLine> lines);

@@ -18,8 +18,8 @@ struct LegendImage {
 
 // The legend of page 3, under its two caption lines.
 constexpr LegendImage Legend[] = {
-    {PieceSprite2, 2},  {WellSpriteLeft, 4},    {HoleSprite1, 6},
-    {PieceSprite9, 8},  {BonusPipeSprite1, 10}, {TubSprite, 12},
+    {PieceSprite2, 2}, {WellSpriteLeft, 4},    {HoleSprite1, 6},
+    {PieceSprite9, 8}, {BonusPipeSprite1, 10}, {TubSprite, 12},
 };
 
 void DrawLegend(Game& game) {

@@ -55,8 +55,8 @@ void DrawMenu(Game& game) {
 void ToggleSound(Game& game) {
   game.state.soundOff = game.state.soundOff == 0 ? 1 : 0;
   FramedCellBox(game.pc.surface, 6, 21, 16, 63, 12, 8, 2, 2);
-  DrawShadowedText(game, game.state.soundOff ? "SOUND IS OFF" : "SOUND IS ON", 266, 135,
-                   ItemColour, game.TextFont);
+  DrawShadowedText(game, game.state.soundOff ? "SOUND IS OFF" : "SOUND IS ON", 266, 135, ItemColour,
+                   game.TextFont);
   if (game.state.soundOff == 0) Tone(game.pc, 300, 0.3);
   WaitSeconds(game.pc, 2);
 }
@@ -110,11 +110,22 @@ void OptionsMenu(Game& game) {
     std::string key = " ";
     WaitAllowedKey(pc, "TtGgHhRrBb", key);
     switch (key[0]) {
-      case 'T': ToggleSound(game); break;
-      case 'G': ShowMakerPage(game); break;
-      case 'H': ShowScoreboard(game, 1); break;
-      case 'B': BossKey(game); CloseMenu(game, pointer); return;
-      default: CloseMenu(game, pointer); return;
+      case 'T':
+        ToggleSound(game);
+        break;
+      case 'G':
+        ShowMakerPage(game);
+        break;
+      case 'H':
+        ShowScoreboard(game, 1);
+        break;
+      case 'B':
+        BossKey(game);
+        CloseMenu(game, pointer);
+        return;
+      default:
+        CloseMenu(game, pointer);
+        return;
     }
   }
 }

@@ -80,17 +80,21 @@ void HandleKey(Game& game, const Poll& poll, PlayerState player) {
     return;
   }
   switch (poll.key) {
-    case 'P': case 'p':
+    case 'P':
+    case 'p':
       PauseGame(game);
       break;
-    case 'O': case 'o':
+    case 'O':
+    case 'o':
       state.dialogContext = player;
       OptionsMenu(game);
       break;
-    case 'D': case 'd':
+    case 'D':
+    case 'd':
       ShowDirections(game);
       break;
-    case 'Q': case 'q':
+    case 'Q':
+    case 'q':
       ConfirmQuit(game);
       if (state.quitConfirmed == 1) {
         HideMouse(game.pc);
@@ -239,10 +243,10 @@ void LevelStartPrompt(Game& game) {
     PromptPanel(game, 14, 15);
   }
   DrawText(game, "CLICK MOUSE TO BEGIN", 242, 131, Colour(0), game.TitleFont);
-  DrawShadowedText(game,
-                   state.bonusRound == 0 ? "        LEVEL: " + NumberText(state.level)
-                                         : "      BONUS ROUND",
-                   239, 155, Colour(4), game.TitleFont);
+  DrawShadowedText(
+      game,
+      state.bonusRound == 0 ? "        LEVEL: " + NumberText(state.level) : "      BONUS ROUND",
+      239, 155, Colour(4), game.TitleFont);
   for (int i = 0; i < 15; ++i) PollOnce(game);
   WaitForKeyOrPress(game);
   CopyPage(surface, 1, 0);

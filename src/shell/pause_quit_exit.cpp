@@ -38,8 +38,7 @@ void DrawDialogBoxes(Game& game, const DialogBoxes& boxes) {
   const CellBox& s = boxes.shadow;
   const CellBox& p = boxes.panel;
   FramedCellBox(surface, s.row1, s.col1, s.row2, s.col2, 0, 0, 2, 2);
-  FramedCellBox(surface, p.row1, p.col1, p.row2, p.col2, boxes.frameColour, boxes.fillColour, 2,
-                2);
+  FramedCellBox(surface, p.row1, p.col1, p.row2, p.col2, boxes.frameColour, boxes.fillColour, 2, 2);
 }
 
 // Polls until a press of either button; keys do not count.

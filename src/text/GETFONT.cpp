@@ -170,13 +170,15 @@ std::string FontFileName(const std::string& name) {
   return stem + ".JFT";
 }
 
-void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error, const Disk& disk) {
+void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error,
+             const Disk& disk) {
   fontNumber = 0;
   FontRead font;
   if (ReadFontFile(name, disk, font, error)) LoadFont(store, font, fontNumber, error);
 }
 
-void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber, int& error) {
+void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber,
+                      int& error) {
   fontNumber = 0;
   FontRead font;
   const std::size_t kept = std::min<std::size_t>(bytes.size(), MaxUpperBound + 1);

@@ -22,8 +22,10 @@ inline FontStore EmptyFontStore() { return FontStore(2, 0); }
 std::string FontFileName(const std::string& name);
 
 // The font file is looked up on disk (the current folder unless given).
-void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error, const Disk& disk = {});
+void GetFont(FontStore& store, const std::string& name, int& fontNumber, int& error,
+             const Disk& disk = {});
 // The same for a font file's bytes in memory, which GetFont reads whole.
-void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber, int& error);
+void GetFontFromBytes(FontStore& store, std::span<const std::uint8_t> bytes, int& fontNumber,
+                      int& error);
 
 }  // namespace kelvarin

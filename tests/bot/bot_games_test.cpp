@@ -1,7 +1,6 @@
 // A few whole games of the bot against the built game: every check it
 // makes on the way must hold.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
-                                                      "KELVARI1.JFT", "KELVARI2.JFT"};
+constexpr std::array<const char*, 5> ResourceFiles = {
+    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 // The tree, relative to its root: the current folder the game starts in,
 // the program's folder, the installed data folder, the player's folders.
@@ -51,17 +51,42 @@ using Made = std::vector<std::string>;
 const Layout Layouts[] = {
     {"CurrentFolder", {Current}, nullptr, false, true, Made{"cwd/KELVARIN.SCR"}},
     {"BesideTheProgram", {ProgramFolder}, nullptr, false, true, Made{"prefix/bin/KELVARIN.SCR"}},
-    {"Installed", {Installed}, nullptr, false, true, Made{"data/kelvarin", "data/kelvarin/KELVARIN.SCR"}},
-    {"InstalledWithTheDefaultDataFolder", {Installed}, nullptr, false, false,
+    {"Installed",
+     {Installed},
+     nullptr,
+     false,
+     true,
+     Made{"data/kelvarin", "data/kelvarin/KELVARIN.SCR"}},
+    {"InstalledWithTheDefaultDataFolder",
+     {Installed},
+     nullptr,
+     false,
+     false,
      Made{"home/.local", "home/.local/share", "home/.local/share/kelvarin",
           "home/.local/share/kelvarin/KELVARIN.SCR"}},
-    {"CurrentFolderBeforeTheProgramsFolder", {ProgramFolder, Current}, nullptr, false, true,
+    {"CurrentFolderBeforeTheProgramsFolder",
+     {ProgramFolder, Current},
+     nullptr,
+     false,
+     true,
      Made{"cwd/KELVARIN.SCR"}},
-    {"ProgramsFolderBeforeInstalled", {Installed, ProgramFolder}, nullptr, false, true,
+    {"ProgramsFolderBeforeInstalled",
+     {Installed, ProgramFolder},
+     nullptr,
+     false,
+     true,
      Made{"prefix/bin/KELVARIN.SCR"}},
-    {"ReadOnlyCurrentFolder", {Current}, Current, false, true,
+    {"ReadOnlyCurrentFolder",
+     {Current},
+     Current,
+     false,
+     true,
      Made{"data/kelvarin", "data/kelvarin/KELVARIN.SCR"}},
-    {"ReadOnlyProgramsFolder", {ProgramFolder}, ProgramFolder, false, true,
+    {"ReadOnlyProgramsFolder",
+     {ProgramFolder},
+     ProgramFolder,
+     false,
+     true,
      Made{"data/kelvarin", "data/kelvarin/KELVARIN.SCR"}},
     {"ScoresOptionCurrentFolder", {Current}, nullptr, true, true, Made{"elsewhere/mine.scr"}},
     {"ScoresOptionInstalled", {Installed}, nullptr, true, true, Made{"elsewhere/mine.scr"}},
@@ -84,7 +109,8 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
   const fs::path program = At(ProgramFolder) / "kelvarin";
   fs::copy_file(KELVARIN_BINARY, program);
   for (const char* folder : layout.holdingFiles)
-    for (const char* name : ResourceFiles) fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, At(folder) / name);
+    for (const char* name : ResourceFiles)
+      fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, At(folder) / name);
   if (layout.sealed) {
     sealed_.emplace(At(layout.sealed).string());
     if (!sealed_->Holds()) GTEST_SKIP() << "no way to make writes fail for this user here";
@@ -92,7 +118,8 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
   const std::set<std::string> before = Tree(root_.path);
 
   std::vector<std::string> args = {"--headless"};
-  if (layout.scoresOption) args.insert(args.end(), {"--scores", (At("elsewhere") / "mine.scr").string()});
+  if (layout.scoresOption)
+    args.insert(args.end(), {"--scores", (At("elsewhere") / "mine.scr").string()});
   const ProgramRun run =
       RunProgram(program, args, At(Current),
                  {{"HOME", At(Home).string()},
@@ -107,7 +134,8 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find("exit 1"), std::string::npos) << run.out;
     for (const char* folder : {Current, ProgramFolder, Installed})
-      EXPECT_NE(run.err.find(At(folder).string()), std::string::npos) << "looked in " << folder << ": " << run.err;
+      EXPECT_NE(run.err.find(At(folder).string()), std::string::npos)
+          << "looked in " << folder << ": " << run.err;
     EXPECT_TRUE(made.empty());
     return;
   }

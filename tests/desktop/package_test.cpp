@@ -41,18 +41,21 @@ int Shell(const std::string& command, const fs::path& output) {
 class PackageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (const char* tool : {"cpack", "dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli", "man"})
+    for (const char* tool :
+         {"cpack", "dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli", "man"})
       if (!OnPath(tool)) GTEST_SKIP() << "needs " << tool << " (scripts/setup)";
     scratch_ = new Scratch;
     const fs::path build = scratch_->path / "build";
-    const int built = Shell("cpack -G DEB --config " + Quoted(std::string(KELVARIN_BUILD_DIR) + "/CPackConfig.cmake") +
+    const int built = Shell("cpack -G DEB --config " +
+                                Quoted(std::string(KELVARIN_BUILD_DIR) + "/CPackConfig.cmake") +
                                 " -B " + Quoted(build.string()),
                             scratch_->path / "cpack.txt");
     for (const fs::directory_entry& entry : fs::directory_iterator(build))
       if (entry.path().extension() == ".deb") package_ = entry.path();
     if (built != 0 || package_.empty()) return;
     root_ = scratch_->path / "root";
-    Shell("dpkg-deb -x " + Quoted(package_.string()) + " " + Quoted(root_.string()), scratch_->path / "x.txt");
+    Shell("dpkg-deb -x " + Quoted(package_.string()) + " " + Quoted(root_.string()),
+          scratch_->path / "x.txt");
   }
   static void TearDownTestSuite() {
     delete scratch_;
@@ -89,46 +92,57 @@ TEST_F(PackageTest, TheInstalledGamePlaysFromAnyFolderAndKeepsItsScoresInTheData
   LoseWithAScore(game);
   ASSERT_TRUE(InitialsAsked(game)) << "a lost game with points beats the default table";
   game.Send("text pkg");
-  EXPECT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 30000)) << "the score board";
+  EXPECT_TRUE(RunUntil(
+      game, [&] { return ScoreboardShown(game); }, 30000))
+      << "the score board";
 
   const std::vector<Row> rows = Rows(ReadWhole(player.path / "data/kelvarin/KELVARIN.SCR"));
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0].name, "PKG");
-  EXPECT_FALSE(fs::exists(fs::path(game.Folder()) / "KELVARIN.SCR")) << "nothing in the current folder";
-  EXPECT_FALSE(fs::exists(root_ / "usr/share/kelvarin/KELVARIN.SCR")) << "nothing in the installed folder";
+  EXPECT_FALSE(fs::exists(fs::path(game.Folder()) / "KELVARIN.SCR"))
+      << "nothing in the current folder";
+  EXPECT_FALSE(fs::exists(root_ / "usr/share/kelvarin/KELVARIN.SCR"))
+      << "nothing in the installed folder";
 }
 
 TEST_F(PackageTest, DebiansChecksPass) {
   std::string output;
   EXPECT_EQ(Check("lintian --fail-on error " + Quoted(package_.string()), output), 0) << output;
   EXPECT_EQ(output.find("E: "), std::string::npos) << output;
-  EXPECT_EQ(Check("desktop-file-validate " + Quoted((root_ / "usr/share/applications/org.kelvarin.Kelvarin.desktop").string()),
-                  output),
-            0)
+  EXPECT_EQ(
+      Check("desktop-file-validate " +
+                Quoted((root_ / "usr/share/applications/org.kelvarin.Kelvarin.desktop").string()),
+            output),
+      0)
       << output;
   EXPECT_EQ(output, "");
-  EXPECT_EQ(Check("appstreamcli validate --no-net " +
-                      Quoted((root_ / "usr/share/metainfo/org.kelvarin.Kelvarin.metainfo.xml").string()),
-                  output),
-            0)
+  EXPECT_EQ(
+      Check("appstreamcli validate --no-net " +
+                Quoted((root_ / "usr/share/metainfo/org.kelvarin.Kelvarin.metainfo.xml").string()),
+            output),
+      0)
       << output;
   // Rendered with every warning on, and nothing said about it.
   EXPECT_EQ(Check("{ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
-                      Quoted((root_ / "usr/share/man/man6/kelvarin.6.gz").string()) + " 2>&1 > /dev/null; }",
+                      Quoted((root_ / "usr/share/man/man6/kelvarin.6.gz").string()) +
+                      " 2>&1 > /dev/null; }",
                   output),
             0);
   EXPECT_EQ(output, "") << "man said";
 }
 
 TEST_F(PackageTest, HoldsTheProgramItsFilesAndItsIcons) {
-  for (const char* path : {"usr/bin/kelvarin", "usr/share/kelvarin/KELVARIN.OV0", "usr/share/kelvarin/KELVARIN.OV1",
-                           "usr/share/kelvarin/KELVARIN.JFT", "usr/share/kelvarin/KELVARI1.JFT",
-                           "usr/share/kelvarin/KELVARI2.JFT", "usr/share/man/man6/kelvarin.6.gz",
-                           "usr/share/doc/kelvarin/copyright", "usr/share/doc/kelvarin/changelog.gz"})
+  for (const char* path :
+       {"usr/bin/kelvarin", "usr/share/kelvarin/KELVARIN.OV0", "usr/share/kelvarin/KELVARIN.OV1",
+        "usr/share/kelvarin/KELVARIN.JFT", "usr/share/kelvarin/KELVARI1.JFT",
+        "usr/share/kelvarin/KELVARI2.JFT", "usr/share/man/man6/kelvarin.6.gz",
+        "usr/share/doc/kelvarin/copyright", "usr/share/doc/kelvarin/changelog.gz"})
     EXPECT_TRUE(fs::exists(root_ / path)) << path;
   for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const std::string side = std::to_string(size);
-    EXPECT_TRUE(fs::exists(root_ / "usr/share/icons/hicolor" / (side + "x" + side) / "apps/kelvarin.png")) << size;
+    EXPECT_TRUE(
+        fs::exists(root_ / "usr/share/icons/hicolor" / (side + "x" + side) / "apps/kelvarin.png"))
+        << size;
   }
   std::string depends;
   Check("dpkg-deb -f " + Quoted(package_.string()) + " Depends", depends);

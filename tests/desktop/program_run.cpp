@@ -12,7 +12,8 @@ namespace kelvarin::testing {
 
 namespace fs = std::filesystem;
 
-ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
+ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& args,
+                      const fs::path& folder,
                       const std::vector<std::pair<std::string, std::string>>& environment,
                       const std::string& input, const fs::path& scratch) {
   std::ofstream(scratch / "stdin", std::ios::binary) << input;
@@ -38,7 +39,8 @@ ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& a
   }
   ProgramRun run;
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.code = WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    run.code = WEXITSTATUS(status);
   run.out = ReadWhole(scratch / "stdout");
   run.err = ReadWhole(scratch / "stderr");
   return run;

@@ -1,12 +1,13 @@
 // The window's settings file: what it reads, what it refuses (the whole
 // file is then ignored, with a line on standard error), and that what it
 // writes reads back the same.
+#include "host/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "host/settings.h"
 #include "program_run.h"
 
 namespace kelvarin {
@@ -15,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool operator==(const WindowStart& a, const WindowStart& b) {
-  return a.fullscreen == b.fullscreen && a.width == b.width && a.height == b.height && a.placed == b.placed &&
-         (!a.placed || (a.x == b.x && a.y == b.y));
+  return a.fullscreen == b.fullscreen && a.width == b.width && a.height == b.height &&
+         a.placed == b.placed && (!a.placed || (a.x == b.x && a.y == b.y));
 }
 
 struct Readable {
@@ -32,7 +33,8 @@ const Readable ReadableFiles[] = {
     {"Everything",
      "# a comment\n[window]\nfullscreen=1\nwidth=900\nheight=700\nx=-20\ny=40\nscale=integer\n",
      Settings{{true, 900, 700, true, -20, 40}, WindowScale::Integer}},
-    {"BlanksAndCrLf", "\r\n  width = 800 \r\nheight=600\r\n\r\n", Settings{{false, 800, 600, false, 0, 0}}},
+    {"BlanksAndCrLf", "\r\n  width = 800 \r\nheight=600\r\n\r\n",
+     Settings{{false, 800, 600, false, 0, 0}}},
     {"SharpScale", "scale=sharp\nfullscreen=0\n", Settings{}},
 };
 
@@ -82,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Files, GarbledSettingsTest, ::testing::ValuesIn(Garbled
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
-  for (const Settings& settings : {Settings{}, Settings{{true, 1024, 768, true, 5, -7}, WindowScale::Integer},
-                                   Settings{{false, 640, 480, false, 0, 0}, WindowScale::Sharp}}) {
+  for (const Settings& settings :
+       {Settings{}, Settings{{true, 1024, 768, true, 5, -7}, WindowScale::Integer},
+        Settings{{false, 640, 480, false, 0, 0}, WindowScale::Sharp}}) {
     std::string problem;
     const std::optional<Settings> read = ParseSettings(SettingsText(settings), problem);
     ASSERT_TRUE(read) << problem;
@@ -95,7 +98,8 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
 TEST(Settings, TheFileFollowsTheBaseDirectoryRules) {
   EXPECT_EQ(SettingsPath("/c", "/h"), "/c/kelvarin/kelvarin.ini");
   EXPECT_EQ(SettingsPath("", "/h"), "/h/.config/kelvarin/kelvarin.ini");
-  EXPECT_EQ(SettingsPath("relative", "/h"), "/h/.config/kelvarin/kelvarin.ini") << "a relative path is ignored";
+  EXPECT_EQ(SettingsPath("relative", "/h"), "/h/.config/kelvarin/kelvarin.ini")
+      << "a relative path is ignored";
   EXPECT_EQ(SettingsPath("", ""), "");
   EXPECT_EQ(SettingsPath("", "relative"), "");
 }
@@ -106,7 +110,8 @@ TEST(Settings, TheFileFollowsTheBaseDirectoryRules) {
 TEST(Settings, MissingGarbledAndOversizedFilesGiveTheDefaultsWithALine) {
   testing::Scratch scratch;
   const fs::path path = scratch.path / "config/kelvarin/kelvarin.ini";
-  for (const std::string& content : {std::string(), std::string("width=banana\n"), std::string(5000, '#')}) {
+  for (const std::string& content :
+       {std::string(), std::string("width=banana\n"), std::string(5000, '#')}) {
     if (!content.empty()) std::ofstream(path, std::ios::binary) << content;
     ::testing::internal::CaptureStderr();
     const Settings settings = LoadSettings(path.string());

@@ -171,8 +171,7 @@ TEST_F(KilledWriteTest, NextWriteClearsOnlyWhatGoneWritersLeft) {
       {"a negative process id", [] { return std::string(ScoreFile) + ".-5.tmp"; }, false},
       {"another file's table", [] { return Temporary("KELVARIN.SC", GoneProcess()); }, false},
       {"another ending",
-       [] { return std::string(ScoreFile) + "." + std::to_string(GoneProcess()) + ".bak"; },
-       false},
+       [] { return std::string(ScoreFile) + "." + std::to_string(GoneProcess()) + ".bak"; }, false},
   };
   for (const Leftover& leftover : leftovers) {
     SCOPED_TRACE(leftover.what);

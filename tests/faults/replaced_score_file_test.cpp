@@ -103,22 +103,34 @@ const Replacement Faults[] = {
      NewEntryOverDefaults()},
     {"EmptiedAtTheLevelStart", Moment::LevelStart, Bytes(""), Outcome::NewTable,
      NewEntryOverDefaults()},
-    {"RandomBytesAtTheLevelStart", Moment::LevelStart, Bytes(RandomBytes(5000, 1994)),
-     Outcome::NewTable, {}},
+    {"RandomBytesAtTheLevelStart",
+     Moment::LevelStart,
+     Bytes(RandomBytes(5000, 1994)),
+     Outcome::NewTable,
+     {}},
     {"HugeLineAtTheLevelStart", Moment::LevelStart, Bytes(std::string(3 << 20, '\xc9')),
      Outcome::NewTable, NewEntryOverDefaults()},
     {"HugeLinesAtTheLevelStart", Moment::LevelStart,
      Bytes(Repeat(std::string(100000, 'x') + "\r\n", 12)), Outcome::NewTable,
      NewEntryOverDefaults()},
-    {"RecordsAmongGarbageAtTheLevelStart", Moment::LevelStart, Bytes(RecordsAmongGarbage()),
-     Outcome::NewTable, {"HI1", "HI2", "HI3", "ABC", "___", "___", "___", "___", "___", "___"}},
-    {"BetterTableAtTheLevelStart", Moment::LevelStart, Bytes(BetterTable()), Outcome::Untouched,
+    {"RecordsAmongGarbageAtTheLevelStart",
+     Moment::LevelStart,
+     Bytes(RecordsAmongGarbage()),
+     Outcome::NewTable,
+     {"HI1", "HI2", "HI3", "ABC", "___", "___", "___", "___", "___", "___"}},
+    {"BetterTableAtTheLevelStart",
+     Moment::LevelStart,
+     Bytes(BetterTable()),
+     Outcome::Untouched,
      {}},
     {"FolderAtTheLevelStart", Moment::LevelStart, Folder, Outcome::StaysAFolder, {}},
     {"DeletedDuringTheInitials", Moment::InitialsEntry, Delete, Outcome::NewTable,
      NewEntryOverDefaults()},
-    {"RandomBytesDuringTheInitials", Moment::InitialsEntry, Bytes(RandomBytes(70000, 2024)),
-     Outcome::NewTable, {}},
+    {"RandomBytesDuringTheInitials",
+     Moment::InitialsEntry,
+     Bytes(RandomBytes(70000, 2024)),
+     Outcome::NewTable,
+     {}},
     {"FolderDuringTheInitials", Moment::InitialsEntry, Folder, Outcome::StaysAFolder, {}},
 };
 
@@ -137,7 +149,8 @@ TEST_P(ReplacedScoreFileTest, GameReadsWhatTheFileHoldsAndRewritesATable) {
   if (fault.moment == Moment::InitialsEntry) fault.make(file);
   const std::string before = game.ReadFile(ScoreFile);
   if (InitialsAsked(game)) game.Send("text abc");
-  EXPECT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 5000));
+  EXPECT_TRUE(RunUntil(
+      game, [&] { return ScoreboardShown(game); }, 5000));
 
   const std::string after = game.ReadFile(ScoreFile);
   switch (fault.outcome) {
@@ -153,8 +166,12 @@ TEST_P(ReplacedScoreFileTest, GameReadsWhatTheFileHoldsAndRewritesATable) {
       }
       break;
     }
-    case Outcome::Untouched: EXPECT_EQ(after, before); break;
-    case Outcome::StaysAFolder: EXPECT_TRUE(fs::is_directory(file)); break;
+    case Outcome::Untouched:
+      EXPECT_EQ(after, before);
+      break;
+    case Outcome::StaysAFolder:
+      EXPECT_TRUE(fs::is_directory(file));
+      break;
   }
   EXPECT_EQ(LeftBehind(game.Folder()), std::vector<std::string>{});
   EXPECT_EQ(LeaveThroughTheExitScreen(game), 0);

@@ -138,7 +138,9 @@ void ReadDirections(HarnessClient& game) {
     game.Run(500);
     game.Send("key x");
   }
-  EXPECT_TRUE(RunUntil(game, [&] { return PixelAt(game, 67, 26) != 1; }, 3000) || Ended(game))
+  EXPECT_TRUE(RunUntil(
+                  game, [&] { return PixelAt(game, 67, 26) != 1; }, 3000) ||
+              Ended(game))
       << "the play screen is back";
 }
 
@@ -149,14 +151,21 @@ Stage PlayThrough(HarnessClient& game) {
   ReadDirections(game);
   if (Ended(game)) return Stage::Directions;
   LayDryPipe(game);
-  EXPECT_TRUE(RunUntil(game, [&] { return LevelOverShown(game); }, 60000)) << "the level ends";
-  EXPECT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 30000)) << "the score board";
+  EXPECT_TRUE(RunUntil(
+      game, [&] { return LevelOverShown(game); }, 60000))
+      << "the level ends";
+  EXPECT_TRUE(RunUntil(
+      game, [&] { return ScoreboardShown(game); }, 30000))
+      << "the score board";
   game.Run(100);  // the board throws away the input before it, then waits
   game.Send("key x");
-  EXPECT_TRUE(RunUntil(game, [&] { return PlayAgainAsked(game); }, 5000)) << "play again?";
+  EXPECT_TRUE(RunUntil(
+      game, [&] { return PlayAgainAsked(game); }, 5000))
+      << "play again?";
   if (Ended(game)) return Stage::Level;
   game.Send("key n");
-  EXPECT_TRUE(RunUntil(game, [&] { return ExitScreenShown(game) || Ended(game); }, 5000));
+  EXPECT_TRUE(RunUntil(
+      game, [&] { return ExitScreenShown(game) || Ended(game); }, 5000));
   if (Ended(game)) return Stage::ExitScreen;
   game.Send("key E");
   game.Finish();

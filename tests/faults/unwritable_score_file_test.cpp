@@ -80,7 +80,8 @@ TEST_P(UnwritableScoreFileTest, GamePlaysOnAndTheOldTableStays) {
   LoseWithAScore(game);
   ASSERT_TRUE(InitialsAsked(game)) << "a positive score qualifies over a tenth score of 0";
   game.Send("text abc");
-  EXPECT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 5000));
+  EXPECT_TRUE(RunUntil(
+      game, [&] { return ScoreboardShown(game); }, 5000));
   EXPECT_EQ(LeaveThroughTheExitScreen(game), 0);
 
   sealed_.reset();

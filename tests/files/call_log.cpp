@@ -30,7 +30,8 @@ void Note(const char* format, ...) {
   va_start(args, format);
   const int n = std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
-  if (n > 0) syscall(SYS_write, LogFd(), line, n < static_cast<int>(sizeof line) ? n : sizeof line - 1);
+  if (n > 0)
+    syscall(SYS_write, LogFd(), line, n < static_cast<int>(sizeof line) ? n : sizeof line - 1);
 }
 
 template <typename F>

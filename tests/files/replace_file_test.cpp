@@ -91,7 +91,8 @@ int Last(const std::vector<Call>& calls, const std::string& what, const std::str
 
 std::string Describe(const std::vector<Call>& calls) {
   std::string text;
-  for (const Call& c : calls) text += c.what + " " + c.path + (c.to.empty() ? "" : " " + c.to) + "\n";
+  for (const Call& c : calls)
+    text += c.what + " " + c.path + (c.to.empty() ? "" : " " + c.to) + "\n";
   return text;
 }
 
@@ -110,10 +111,13 @@ void ExpectWriteSyncRenameSync(const std::vector<Call>& calls) {
   const int written = Last(calls, "write", temporary);
   const int synced = Last(calls, "fsync", temporary);
   ASSERT_GE(written, 0) << "the new bytes were not written:\n" << Describe(calls);
-  EXPECT_LT(written, synced) << "the new file was not synced after its last write:\n" << Describe(calls);
-  EXPECT_LT(synced, renamed) << "the new file was not synced before it took the name:\n" << Describe(calls);
+  EXPECT_LT(written, synced) << "the new file was not synced after its last write:\n"
+                             << Describe(calls);
+  EXPECT_LT(synced, renamed) << "the new file was not synced before it took the name:\n"
+                             << Describe(calls);
   const int folderSynced = Last(calls, "fsync", ".");
-  EXPECT_GT(folderSynced, renamed) << "the folder was not synced after the rename:\n" << Describe(calls);
+  EXPECT_GT(folderSynced, renamed) << "the folder was not synced after the rename:\n"
+                                   << Describe(calls);
 }
 
 class ReplaceFileTest : public ::testing::Test {

@@ -32,16 +32,16 @@ TEST_P(ClockOptionTest, Parses) {
   EXPECT_EQ(micros, c.valid ? c.micros : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ClockOptionTest,
-                         ::testing::Values(ClockCase{"12:00:00", true, 43200000000},
-                                           ClockCase{"00:00:00", true, 0},
-                                           ClockCase{"23:59:59", true, 86399000000},
-                                           ClockCase{"08:05:09", true, 29109000000},
-                                           ClockCase{"24:00:00", false, 0}, ClockCase{"12:60:00", false, 0},
-                                           ClockCase{"12:00:60", false, 0}, ClockCase{"12:00", false, 0},
-                                           ClockCase{"12:00:00.5", false, 0}, ClockCase{"1:00:00", false, 0},
-                                           ClockCase{"12-00-00", false, 0}, ClockCase{"ab:cd:ef", false, 0},
-                                           ClockCase{"-1:00:00", false, 0}, ClockCase{"", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClockOptionTest,
+    ::testing::Values(ClockCase{"12:00:00", true, 43200000000}, ClockCase{"00:00:00", true, 0},
+                      ClockCase{"23:59:59", true, 86399000000},
+                      ClockCase{"08:05:09", true, 29109000000}, ClockCase{"24:00:00", false, 0},
+                      ClockCase{"12:60:00", false, 0}, ClockCase{"12:00:60", false, 0},
+                      ClockCase{"12:00", false, 0}, ClockCase{"12:00:00.5", false, 0},
+                      ClockCase{"1:00:00", false, 0}, ClockCase{"12-00-00", false, 0},
+                      ClockCase{"ab:cd:ef", false, 0}, ClockCase{"-1:00:00", false, 0},
+                      ClockCase{"", false, 0}));
 
 struct DateCase {
   const char* text;
@@ -63,16 +63,17 @@ TEST_P(DateOptionTest, Parses) {
   EXPECT_EQ(date.year, expected.year);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DateOptionTest,
-                         ::testing::Values(DateCase{"01-01-2000", true, {1, 1, 2000}},
-                                           DateCase{"12-31-1999", true, {12, 31, 1999}},
-                                           DateCase{"02-29-2000", true, {2, 29, 2000}},
-                                           DateCase{"02-29-1996", true, {2, 29, 1996}},
-                                           DateCase{"02-29-1900", false, {}}, DateCase{"02-29-2001", false, {}},
-                                           DateCase{"04-31-2000", false, {}}, DateCase{"13-01-2000", false, {}},
-                                           DateCase{"00-10-2000", false, {}}, DateCase{"01-00-2000", false, {}},
-                                           DateCase{"1-1-2000", false, {}}, DateCase{"01/01/2000", false, {}},
-                                           DateCase{"01-01-00", false, {}}, DateCase{"2000-01-01", false, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DateOptionTest,
+    ::testing::Values(DateCase{"01-01-2000", true, {1, 1, 2000}},
+                      DateCase{"12-31-1999", true, {12, 31, 1999}},
+                      DateCase{"02-29-2000", true, {2, 29, 2000}},
+                      DateCase{"02-29-1996", true, {2, 29, 1996}},
+                      DateCase{"02-29-1900", false, {}}, DateCase{"02-29-2001", false, {}},
+                      DateCase{"04-31-2000", false, {}}, DateCase{"13-01-2000", false, {}},
+                      DateCase{"00-10-2000", false, {}}, DateCase{"01-00-2000", false, {}},
+                      DateCase{"1-1-2000", false, {}}, DateCase{"01/01/2000", false, {}},
+                      DateCase{"01-01-00", false, {}}, DateCase{"2000-01-01", false, {}}));
 
 // The program run to its end in a fresh folder: its exit code and what it
 // wrote.
@@ -117,7 +118,8 @@ class CommandLineTest : public ::testing::Test {
     command += " <stdin >stdout 2>stderr";
     Write("stdin", "");
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(folder / "stdout"), Contents(folder / "stderr")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(folder / "stdout"),
+            Contents(folder / "stderr")};
   }
 
   fs::path folder;
@@ -127,8 +129,8 @@ TEST_F(CommandLineTest, HelpShowsTheUsageTheOptionsAndTheKeys) {
   const ProgramRun run = Run({"--help"});
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.out.find("usage: kelvarin"), std::string::npos) << run.out;
-  for (const char* item : {"--headless", "--windowed", "--scale integer", "--scores FILE", "F12", "Alt+Enter",
-                           "space bar", "  P  ", "  Q  "})
+  for (const char* item : {"--headless", "--windowed", "--scale integer", "--scores FILE", "F12",
+                           "Alt+Enter", "space bar", "  P  ", "  Q  "})
     EXPECT_NE(run.out.find(item), std::string::npos) << item;
 }
 
@@ -158,8 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--headless", "--windowed"},
                       std::vector<std::string>{"--headless", "--scale", "integer"},
                       std::vector<std::string>{"--fullscreen", "--windowed"},
-                      std::vector<std::string>{"--scale"}, std::vector<std::string>{"--scale", "blurry"},
-                      std::vector<std::string>{"--scores"}, std::vector<std::string>{"--scores", ""},
+                      std::vector<std::string>{"--scale"},
+                      std::vector<std::string>{"--scale", "blurry"},
+                      std::vector<std::string>{"--scores"},
+                      std::vector<std::string>{"--scores", ""},
                       std::vector<std::string>{"--record"}, std::vector<std::string>{"--replay"},
                       std::vector<std::string>{"--headless", "--record", "no_such_folder/game.rec"},
                       std::vector<std::string>{"--headless", "--replay", "stdin"},
@@ -185,7 +189,8 @@ TEST_F(CommandLineTest, ScriptGivesTheCommands) {
 
 TEST_F(CommandLineTest, TheEndOfTheScriptEndsTheProgramLikeQuit) {
   Write("commands", "shown\n");
-  const ProgramRun run = Run({"--headless", "--script", "commands", "--clock", "23:00:00", "--date", "02-29-2000"});
+  const ProgramRun run =
+      Run({"--headless", "--script", "commands", "--clock", "23:00:00", "--date", "02-29-2000"});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, "ok 0\nexit 0\n");
 }

@@ -24,7 +24,9 @@ class CommandTest : public ::testing::Test {
  protected:
   CommandTest() { session.clock.dayStart = Noon; }
 
-  std::optional<std::string> Do(const std::string& line) { return ExecuteCommand(session, pc, line); }
+  std::optional<std::string> Do(const std::string& line) {
+    return ExecuteCommand(session, pc, line);
+  }
   std::string Reply(const std::string& line) { return Do(line).value_or("(no reply)"); }
   std::string Path(const std::string& name) const {
     return (std::filesystem::path(::testing::TempDir()) / name).string();
@@ -68,29 +70,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ignored lines, and `run`, whose reply comes later.
         ReplyCase{"", nullptr}, ReplyCase{"   ", nullptr}, ReplyCase{"# a note", nullptr},
-        ReplyCase{"  # an indented note", nullptr}, ReplyCase{"run 10", nullptr}, ReplyCase{"run 0", nullptr},
+        ReplyCase{"  # an indented note", nullptr}, ReplyCase{"run 10", nullptr},
+        ReplyCase{"run 0", nullptr},
         // Answers from the machine as it starts.
         ReplyCase{"shown", "ok 0"}, ReplyCase{"mouse", "ok 320 175 0"}, ReplyCase{"tones", "ok"},
         ReplyCase{"clock", "ok 12:00:00.00"}, ReplyCase{"state", "error no game yet"},
         ReplyCase{"pixel 0 0", "ok 0"}, ReplyCase{"pixel 639 349 1", "ok 0"},
         ReplyCase{"move 10 20", "ok 10 20"}, ReplyCase{"move 9999 -5", "ok 639 0"},
-        ReplyCase{"  move   1 2  ", "ok 1 2"}, ReplyCase{"press left", "ok"}, ReplyCase{"press right", "ok"},
-        ReplyCase{"key q", "ok"}, ReplyCase{"key @", "ok"}, ReplyCase{"key Enter", "ok"},
-        ReplyCase{"key F12", "ok"}, ReplyCase{"text hello world", "ok"}, ReplyCase{"text  ", "ok"},
+        ReplyCase{"  move   1 2  ", "ok 1 2"}, ReplyCase{"press left", "ok"},
+        ReplyCase{"press right", "ok"}, ReplyCase{"key q", "ok"}, ReplyCase{"key @", "ok"},
+        ReplyCase{"key Enter", "ok"}, ReplyCase{"key F12", "ok"},
+        ReplyCase{"text hello world", "ok"}, ReplyCase{"text  ", "ok"},
         // Unknown and malformed commands.
         ReplyCase{"bogus", AnError}, ReplyCase{"RUN 5", AnError}, ReplyCase{"shown 1", AnError},
         ReplyCase{"run", AnError}, ReplyCase{"run -5", AnError}, ReplyCase{"run 1.5", AnError},
         ReplyCase{"run 99999999999", AnError}, ReplyCase{"run 5 6", AnError},
-        ReplyCase{"move 1", AnError}, ReplyCase{"move a b", AnError}, ReplyCase{"move 1 2 3", AnError},
-        ReplyCase{"move 99999999999 0", AnError}, ReplyCase{"move 0x10 5", AnError},
-        ReplyCase{"press", AnError}, ReplyCase{"press middle", AnError},
-        ReplyCase{"pixel 640 0", AnError}, ReplyCase{"pixel 0 350", AnError}, ReplyCase{"pixel -1 0", AnError},
-        ReplyCase{"pixel 0 0 2", AnError}, ReplyCase{"pixel 0 0 -1", AnError}, ReplyCase{"pixel 0", AnError},
-        ReplyCase{"pixel 0 0 0 0", AnError}, ReplyCase{"key", AnError}, ReplyCase{"key Fx", AnError},
-        ReplyCase{"key a b", AnError}, ReplyCase{"text", AnError}, ReplyCase{"text a\tb", AnError},
-        ReplyCase{"text caf\xc3\xa9", AnError}, ReplyCase{"dump", AnError}, ReplyCase{"dump f 2", AnError},
-        ReplyCase{"shot", AnError}, ReplyCase{"shot a b", AnError}, ReplyCase{"console", AnError},
-        ReplyCase{"quit now", AnError}));
+        ReplyCase{"move 1", AnError}, ReplyCase{"move a b", AnError},
+        ReplyCase{"move 1 2 3", AnError}, ReplyCase{"move 99999999999 0", AnError},
+        ReplyCase{"move 0x10 5", AnError}, ReplyCase{"press", AnError},
+        ReplyCase{"press middle", AnError}, ReplyCase{"pixel 640 0", AnError},
+        ReplyCase{"pixel 0 350", AnError}, ReplyCase{"pixel -1 0", AnError},
+        ReplyCase{"pixel 0 0 2", AnError}, ReplyCase{"pixel 0 0 -1", AnError},
+        ReplyCase{"pixel 0", AnError}, ReplyCase{"pixel 0 0 0 0", AnError},
+        ReplyCase{"key", AnError}, ReplyCase{"key Fx", AnError}, ReplyCase{"key a b", AnError},
+        ReplyCase{"text", AnError}, ReplyCase{"text a\tb", AnError},
+        ReplyCase{"text caf\xc3\xa9", AnError}, ReplyCase{"dump", AnError},
+        ReplyCase{"dump f 2", AnError}, ReplyCase{"shot", AnError}, ReplyCase{"shot a b", AnError},
+        ReplyCase{"console", AnError}, ReplyCase{"quit now", AnError}));
 
 TEST_F(CommandTest, KeysGoIntoTheKeyboardBuffer) {
   Reply("key q");
@@ -98,7 +104,8 @@ TEST_F(CommandTest, KeysGoIntoTheKeyboardBuffer) {
   Reply("text Hi 3");
   std::vector<std::pair<int, int>> keys;
   for (const Keystroke& key : pc.keyboard.keys) keys.emplace_back(key.character, key.scan);
-  EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{'q', 16}, {0, 72}, {'H', 35}, {'i', 23}, {' ', 57}, {'3', 4}}));
+  EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{
+                      {'q', 16}, {0, 72}, {'H', 35}, {'i', 23}, {' ', 57}, {'3', 4}}));
 }
 
 TEST_F(CommandTest, RefusedTextDeliversNothing) {
@@ -177,7 +184,8 @@ TEST_F(CommandTest, QuitEndsTheProgramWithCodeZero) {
 }
 
 TEST_F(CommandTest, DumpWritesThePageByteForByte) {
-  for (int i = 0; i < PagePixels; ++i) pc.surface.pages[1][i] = static_cast<std::uint8_t>(i * 7 % 16);
+  for (int i = 0; i < PagePixels; ++i)
+    pc.surface.pages[1][i] = static_cast<std::uint8_t>(i * 7 % 16);
   ASSERT_EQ(Reply("dump " + Path("page1.bin") + " 1"), "ok");
   const std::string bytes = Contents(Path("page1.bin"));
   ASSERT_EQ(bytes.size(), static_cast<std::size_t>(PagePixels));

@@ -1,11 +1,12 @@
 // What the monitor shows, and the PNG files the hosts save it in.
+#include "devices/common/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "devices/common/frame.h"
 #include "devices/png/png.h"
 #include "png_reader.h"
 
@@ -109,7 +110,8 @@ class WritePngTest : public ::testing::Test {
 };
 
 TEST_F(WritePngTest, PixelsComeBackAsWritten) {
-  const std::vector<std::uint32_t> pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
+  const std::vector<std::uint32_t> pixels = {0xFF0000, 0x00FF00, 0x0000FF,
+                                             0x123456, 0xFFFFFF, 0x000000};
   ASSERT_TRUE(WritePng(Path("three_by_two.png"), pixels.data(), 3, 2));
   RgbImage image;
   ASSERT_TRUE(ReadPng(Contents(Path("three_by_two.png")), image));

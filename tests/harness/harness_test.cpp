@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* ResourceFiles[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT",
-                                         "KELVARI2.JFT"};
+constexpr const char* ResourceFiles[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
+                                         "KELVARI1.JFT", "KELVARI2.JFT"};
 constexpr int PageBytes = 640 * 350;
 
 bool ResourcesBuilt() {
@@ -31,7 +31,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
 
 const std::vector<std::string> MissingFilesScreen = {
     "",
@@ -67,7 +69,8 @@ TEST(MissingFiles, EmptyFolderShowsTheMessageWaitsForAKeyAndFails) {
 class OneFileMissing : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(OneFileMissing, ShowsTheWholeMessage) {
-  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built in " << KELVARIN_GAME_DIR;
+  if (!ResourcesBuilt())
+    GTEST_SKIP() << "the resource files are not built in " << KELVARIN_GAME_DIR;
   HarnessOptions options;
   options.resourcesLeftOut = {GetParam()};
   HarnessClient game(options);
@@ -125,18 +128,20 @@ TEST(Commands, ShotIsAPngOfTheWholeScreen) {
 TEST(Commands, StateNamesEveryField) {
   HarnessClient game(EmptyFolder());
   const std::string state = game.Value("state");
-  for (const char* name : {"score", "scoreNeeded", "nextBonusAt", "level", "bonusRound", "levelOver", "waterFlowing",
-                           "sinkLevel", "shiftingWalls", "clockLeft", "loops", "heldKind", "frontKind", "queuePos",
-                           "soundOff", "holding"})
-    EXPECT_NE((" " + state).find(" " + std::string(name) + "="), std::string::npos) << name << " in " << state;
+  for (const char* name : {"score", "scoreNeeded", "nextBonusAt", "level", "bonusRound",
+                           "levelOver", "waterFlowing", "sinkLevel", "shiftingWalls", "clockLeft",
+                           "loops", "heldKind", "frontKind", "queuePos", "soundOff", "holding"})
+    EXPECT_NE((" " + state).find(" " + std::string(name) + "="), std::string::npos)
+        << name << " in " << state;
 }
 
 TEST(Commands, BadCommandsAreErrorsAndTheGameGoesOn) {
   HarnessClient game(EmptyFolder());
   for (const std::string& bad :
-       {std::string("bogus"), std::string("pixel 99999999999999999999 1"), std::string("pixel 640 0"),
-        std::string("move"), std::string("run -1"), std::string("run x"), std::string("key NoSuchKey"),
-        std::string("press middle"), std::string("dump no_such_folder/page.bin"), std::string("\x01\x02\xff junk"),
+       {std::string("bogus"), std::string("pixel 99999999999999999999 1"),
+        std::string("pixel 640 0"), std::string("move"), std::string("run -1"),
+        std::string("run x"), std::string("key NoSuchKey"), std::string("press middle"),
+        std::string("dump no_such_folder/page.bin"), std::string("\x01\x02\xff junk"),
         std::string(100000, 'z'), std::string(5000, ' ') + "x"}) {
     const std::string reply = game.Send(bad);
     EXPECT_TRUE(StartsWith(reply, "error ")) << bad.substr(0, 40) << " -> " << reply;
@@ -159,7 +164,8 @@ TEST(Ending, EndOfTheCommandsEndsLikeQuit) {
 }
 
 TEST(Graphics, TheGameStartsInTheGraphicsMode) {
-  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built in " << KELVARIN_GAME_DIR;
+  if (!ResourcesBuilt())
+    GTEST_SKIP() << "the resource files are not built in " << KELVARIN_GAME_DIR;
   HarnessClient game;
   game.Run(5000);
   ASSERT_EQ(game.Send("shot screen.png"), "ok");
@@ -172,12 +178,14 @@ TEST(Graphics, TheGameStartsInTheGraphicsMode) {
 }
 
 TEST(Graphics, SameCommandsGiveTheSameGame) {
-  if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built in " << KELVARIN_GAME_DIR;
+  if (!ResourcesBuilt())
+    GTEST_SKIP() << "the resource files are not built in " << KELVARIN_GAME_DIR;
   auto play = [] {
     HarnessClient game;
     std::vector<std::string> replies;
-    for (const char* command : {"run 4000", "tones", "clock", "state", "key Space", "move 100 100", "press left",
-                                "run 3000", "tones", "clock", "state", "mouse", "shown"})
+    for (const char* command :
+         {"run 4000", "tones", "clock", "state", "key Space", "move 100 100", "press left",
+          "run 3000", "tones", "clock", "state", "mouse", "shown"})
       replies.push_back(game.Send(command));
     return std::pair(replies, std::pair(game.Dump(0), game.Dump(1)));
   };

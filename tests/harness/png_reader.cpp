@@ -10,7 +10,8 @@ namespace {
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  for (std::size_t i = at; i < at + 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[i]);
   return value;
 }
 
@@ -42,11 +43,14 @@ bool ReadPng(const std::string& bytes, RgbImage& image) {
   if (!ReadChunks(bytes, header, data)) return false;
   const int width = static_cast<int>(BigEndian(header, 0));
   const int height = static_cast<int>(BigEndian(header, 4));
-  if (width <= 0 || height <= 0 || header.compare(8, 5, std::string("\x08\x02\x00\x00\x00", 5)) != 0) return false;
+  if (width <= 0 || height <= 0 ||
+      header.compare(8, 5, std::string("\x08\x02\x00\x00\x00", 5)) != 0)
+    return false;
   const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(width);
   std::vector<Bytef> raw(rowBytes * height + 1);
   uLongf rawSize = raw.size();
-  if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK ||
+  if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(data.data()), data.size()) !=
+          Z_OK ||
       rawSize != rowBytes * height)
     return false;
   image = {width, height, {}};
@@ -54,7 +58,8 @@ bool ReadPng(const std::string& bytes, RgbImage& image) {
     const Bytef* row = raw.data() + y * rowBytes;
     if (row[0] != 0) return false;
     for (int x = 0; x < width; ++x)
-      image.pixels.push_back(std::uint32_t{row[1 + 3 * x]} << 16 | std::uint32_t{row[2 + 3 * x]} << 8 | row[3 + 3 * x]);
+      image.pixels.push_back(std::uint32_t{row[1 + 3 * x]} << 16 |
+                             std::uint32_t{row[2 + 3 * x]} << 8 | row[3 + 3 * x]);
   }
   return true;
 }

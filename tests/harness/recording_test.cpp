@@ -1,7 +1,6 @@
 // The recorder's script: its header, the run lines between the inputs, the
 // moves the game saw, the end; and a file it cannot write.
 #include "devices/common/recording.h"
-#include "devices/common/replay_script.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "devices/common/replay_script.h"
 #include "devices/common/start_clock.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -62,11 +62,21 @@ Step EndAt(std::int64_t at) { return {Step::End, at}; }
 
 void Take(Recorder& recorder, const Step& step) {
   switch (step.kind) {
-    case Step::Pass: recorder.Pass(step.at); break;
-    case Step::Key: recorder.Input(step.at, KeyInput(step.key)); break;
-    case Step::Move: recorder.Input(step.at, PointerInput(step.x, step.y)); break;
-    case Step::Press: recorder.Input(step.at, PressInput(LeftButton)); break;
-    case Step::End: recorder.End(step.at, {"exit 0"}); break;
+    case Step::Pass:
+      recorder.Pass(step.at);
+      break;
+    case Step::Key:
+      recorder.Input(step.at, KeyInput(step.key));
+      break;
+    case Step::Move:
+      recorder.Input(step.at, PointerInput(step.x, step.y));
+      break;
+    case Step::Press:
+      recorder.Input(step.at, PressInput(LeftButton));
+      break;
+    case Step::End:
+      recorder.End(step.at, {"exit 0"});
+      break;
   }
 }
 
@@ -87,12 +97,14 @@ TEST_F(RecordingTest, InputWithTheTimeBetweenAsRunLines) {
        {"run 1200", "run 400", "key Space", "# end exit 0"}},
       {"of the moves at one moment only the last, in its place among the other input",
        {MoveAt(0, 10, 10), MoveAt(0, 20, 20), PassTo(0), MoveAt(0, 30, 30), PassTo(16 * Ms),
-        MoveAt(16 * Ms, 40, 40),
-        PressAt(16 * Ms), MoveAt(33 * Ms, 50, 50), EndAt(33 * Ms)},
-       {"move 30 30", "run 16", "move 40 40", "press left", "run 17", "move 50 50", "# end exit 0"}},
+        MoveAt(16 * Ms, 40, 40), PressAt(16 * Ms), MoveAt(33 * Ms, 50, 50), EndAt(33 * Ms)},
+       {"move 30 30", "run 16", "move 40 40", "press left", "run 17", "move 50 50",
+        "# end exit 0"}},
       {"the end takes its moment up to the next whole millisecond",
-       {KeyAt(0, KeystrokeForCharacter('#')), EndAt(1500 * Ms + 1)}, {"key #", "run 1501", "# end exit 0"}},
-      {"a keystroke no key gives is left out", {KeyAt(5 * Ms, Keystroke{0, 0}), EndAt(5 * Ms)},
+       {KeyAt(0, KeystrokeForCharacter('#')), EndAt(1500 * Ms + 1)},
+       {"key #", "run 1501", "# end exit 0"}},
+      {"a keystroke no key gives is left out",
+       {KeyAt(5 * Ms, Keystroke{0, 0}), EndAt(5 * Ms)},
        {"run 5", "# end exit 0"}},
   };
   for (const Case& c : cases) {
@@ -114,17 +126,20 @@ TEST_F(RecordingTest, HeaderNamesTheVersionHostStartAndTheCommandsThatReplayIt) 
   const auto HeaderOf = [&](const std::string& name) {
     Recorder recorder;
     std::string error;
-    EXPECT_TRUE(recorder.Open((folder_ / name).string(), {"window", (13 * 3600 + 5 * 60 + 9) * 1000000LL,
-                                                            {12, 24, 2026}}, error));
+    EXPECT_TRUE(recorder.Open((folder_ / name).string(),
+                              {"window", (13 * 3600 + 5 * 60 + 9) * 1000000LL, {12, 24, 2026}},
+                              error));
     recorder.End(0, {});
     return LinesOf(folder_ / name);
   };
   const std::vector<std::string> header = HeaderOf("game.rec");
   ASSERT_EQ(header.size(), 4u);
-  EXPECT_EQ(header[0], "# Kelvarin " + std::string(KelvarinVersion) + ", a game recorded on the window host");
+  EXPECT_EQ(header[0],
+            "# Kelvarin " + std::string(KelvarinVersion) + ", a game recorded on the window host");
   EXPECT_EQ(header[1], "# started at --clock 13:05:09 --date 12-24-2026");
-  EXPECT_EQ(header[2], "# replay: kelvarin --headless --clock 13:05:09 --date 12-24-2026 --script " +
-                           (folder_ / "game.rec").string());
+  EXPECT_EQ(header[2],
+            "# replay: kelvarin --headless --clock 13:05:09 --date 12-24-2026 --script " +
+                (folder_ / "game.rec").string());
   // A name that could end the line or add a word to the command is not shown.
   for (const char* name : {"two words.rec", "x;rm", "line\nquit"}) {
     const std::vector<std::string> lines = HeaderOf(name);
@@ -152,18 +167,21 @@ TEST(ClockHooksTest, TellOfTheInputTheGameSeesAndOfEachGrant) {
   std::vector<std::string> heard;
   clock.inputDelivered = [&](std::int64_t now, const HostInput& input) {
     const bool move = input.kind == HostInput::Kind::Pointer;
-    heard.push_back(std::to_string(now) +
-                    (move ? " move " + std::to_string(input.x) + "," + std::to_string(input.y) : " other"));
+    heard.push_back(
+        std::to_string(now) +
+        (move ? " move " + std::to_string(input.x) + "," + std::to_string(input.y) : " other"));
   };
-  clock.timeGranted = [&](std::int64_t granted) { heard.push_back(std::to_string(granted) + " granted"); };
+  clock.timeGranted = [&](std::int64_t granted) {
+    heard.push_back(std::to_string(granted) + " granted");
+  };
   clock.outOfTime = [&](Machine&) { clock.granted += 16000; };
   DeliverInput(clock, pc, PointerInput(700, -3));
   DeliverInput(clock, pc, PointerInput(639, 0));  // where the cursor already is
   DeliverInput(clock, pc, PressInput(LeftButton));
   WaitUntil(clock, pc, 20000);
   DeliverInput(clock, pc, KeyInput(KeystrokeForCharacter('x')));
-  const std::vector<std::string> expected = {"0 move 639,0", "0 other", "16000 granted", "32000 granted",
-                                             "20000 other"};
+  const std::vector<std::string> expected = {"0 move 639,0", "0 other", "16000 granted",
+                                             "32000 granted", "20000 other"};
   EXPECT_EQ(heard, expected);
 }
 
@@ -195,11 +213,12 @@ TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {
   std::vector<std::string> inputs;
   for (const auto& [at, input] : script.inputs)
     inputs.push_back(std::to_string(at / Ms) + " " +
-                     (input.kind == Kind::Key       ? KeystrokeWord(input.key)
-                      : input.kind == Kind::Pointer ? std::to_string(input.x) + "," + std::to_string(input.y)
-                                                    : (input.button == LeftButton ? "left" : "right")));
-  EXPECT_EQ(inputs, (std::vector<std::string>{"1500 Enter", "1520 a", "1520 Space", "1520 b", "1520 100,-5",
-                                               "1520 right"}));
+                     (input.kind == Kind::Key ? KeystrokeWord(input.key)
+                      : input.kind == Kind::Pointer
+                          ? std::to_string(input.x) + "," + std::to_string(input.y)
+                          : (input.button == LeftButton ? "left" : "right")));
+  EXPECT_EQ(inputs, (std::vector<std::string>{"1500 Enter", "1520 a", "1520 Space", "1520 b",
+                                              "1520 100,-5", "1520 right"}));
 }
 
 TEST(ReplayScriptTest, ALineThatIsNoCommandIsAnErrorNamingIt) {

@@ -34,11 +34,12 @@ TEST(DescribeState, EveryFieldInTheHarnessesOrder) {
   state.queuePos = 42;
   state.soundOff = 1;
   state.holding = 1;
-  EXPECT_EQ(Pairs(DescribeState(state)),
-            (std::vector<std::string>{"score=12345", "scoreNeeded=2000", "nextBonusAt=16000", "level=3",
-                                      "bonusRound=1", "levelOver=1", "waterFlowing=1", "sinkLevel=1",
-                                      "shiftingWalls=1", "clockLeft=17", "loops=2", "heldKind=9", "frontKind=11",
-                                      "queuePos=42", "soundOff=1", "holding=1"}));
+  EXPECT_EQ(
+      Pairs(DescribeState(state)),
+      (std::vector<std::string>{"score=12345", "scoreNeeded=2000", "nextBonusAt=16000", "level=3",
+                                "bonusRound=1", "levelOver=1", "waterFlowing=1", "sinkLevel=1",
+                                "shiftingWalls=1", "clockLeft=17", "loops=2", "heldKind=9",
+                                "frontKind=11", "queuePos=42", "soundOff=1", "holding=1"}));
 }
 
 TEST(DescribeState, ScoresAreWholeNumbers) {

@@ -233,8 +233,10 @@ TEST(VirtualTime, InputIsToldWithItsMoment) {
   };
   run.device.WaitUntil(run.pc, 8000);
   using K = HostInput::Kind;
-  EXPECT_EQ(told, (std::vector<std::pair<std::int64_t, K>>{
-                      {5000, K::Key}, {5000, K::Key}, {5000, K::Key}, {5000, K::Pointer}, {5000, K::Press}}));
+  EXPECT_EQ(
+      told,
+      (std::vector<std::pair<std::int64_t, K>>{
+          {5000, K::Key}, {5000, K::Key}, {5000, K::Key}, {5000, K::Pointer}, {5000, K::Press}}));
 }
 
 struct GrantCase {

@@ -178,7 +178,8 @@ TEST(SourceTree, EveryIncludePointsDown) {
       continue;
     ++files;
     const std::string file = entry.path().lexically_relative(src).generic_string();
-    if (table.count(FolderOf(file)) == 0) faults.push_back(file + " lies in a folder with no layer");
+    if (table.count(FolderOf(file)) == 0)
+      faults.push_back(file + " lies in a folder with no layer");
     std::istringstream lines(FileText(entry.path()));
     std::string line;
     std::smatch match;

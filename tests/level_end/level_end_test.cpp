@@ -113,7 +113,8 @@ TEST(EmptyPipes, EachDryPipeCostsTwenty) {
     int dryPipes;
     double after;
   };
-  const std::vector<Case> cases = {{100, 0, 100}, {100, 1, 80}, {100, 3, 40}, {45, 2, 5}, {30, 2, 0}};
+  const std::vector<Case> cases = {
+      {100, 0, 100}, {100, 1, 80}, {100, 3, 40}, {45, 2, 5}, {30, 2, 0}};
   for (const Case& c : cases) {
     TempFolder folder;
     TestGame test;
@@ -124,7 +125,8 @@ TEST(EmptyPipes, EachDryPipeCostsTwenty) {
     game.state.nextBonusAt = 1e9;
     SurfaceImage pipe = SolidImage(39, 26, 7);
     pipe.pixels[0] = 12;
-    for (int k = 0; k < c.dryPipes; ++k) PutImage(test.pc.surface, game.ColX[2 + k], game.RowY[5], pipe);
+    for (int k = 0; k < c.dryPipes; ++k)
+      PutImage(test.pc.surface, game.ColX[2 + k], game.RowY[5], pipe);
     EndLevel(game);
     EXPECT_EQ(game.state.score, c.after) << c.dryPipes << " dry pipes from " << c.score;
   }
@@ -163,8 +165,8 @@ struct BonusRoundCase {
 
 TEST(BonusRounds, EarnedOneThresholdAtATime) {
   const std::vector<BonusRoundCase> cases = {
-      {7999, 7000, 8000, 0, 0, 8000},    {8000, 7000, 8000, 0, 1, 16000},
-      {25000, 24000, 8000, 0, 1, 16000}, {25000, 24000, 16000, 1, 1, 24000},
+      {7999, 7000, 8000, 0, 0, 8000},     {8000, 7000, 8000, 0, 1, 16000},
+      {25000, 24000, 8000, 0, 1, 16000},  {25000, 24000, 16000, 1, 1, 24000},
       {25000, 24000, 24000, 1, 1, 32000}, {25000, 24000, 32000, 1, 0, 32000},
   };
   for (const BonusRoundCase& c : cases) {
@@ -256,7 +258,8 @@ TEST_F(LevelEndTest, LostGameAnsweredNoTellsTheProgramToEnd) {
   state.scoreNeeded = 210;
   AnswerAfterTheBoard("n");
   EXPECT_EQ(EndLevel(game), AfterLevel::Exit);
-  EXPECT_EQ(test.pc.surface.displayedPage, Page0Offset) << "the exit screen comes without the saved board shown first";
+  EXPECT_EQ(test.pc.surface.displayedPage, Page0Offset)
+      << "the exit screen comes without the saved board shown first";
 }
 
 TEST_F(LevelEndTest, LostGameWithTheSoundOffIsSilent) {

@@ -67,17 +67,21 @@ class LostGameTest : public ::testing::Test {
   void LoseWithAScore() {
     StartLevel();
     LayPipeAtTheWell(game);
-    ASSERT_TRUE(RunUntil(game, [&] { return LevelOverShown(game); }, 60000));
-    ASSERT_TRUE(RunUntil(game, [&] { return InitialsTaken(); }, 30000));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return LevelOverShown(game); }, 60000));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return InitialsTaken(); }, 30000));
     ASSERT_GT(std::stoi(game.State("score")), 0);
   }
 
   // The score board, then the play-again question.
   void LeaveTheScoreboard() {
-    ASSERT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 3000));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return ScoreboardShown(game); }, 3000));
     game.Run(100);  // the board throws away the input before it, then waits
     ASSERT_EQ(game.Send("key x"), "ok");
-    ASSERT_TRUE(RunUntil(game, [&] { return PlayAgainAsked(game); }, 3000));
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return PlayAgainAsked(game); }, 3000));
   }
 };
 
@@ -88,13 +92,14 @@ TEST_F(LostGameTest, QualifyingScoreEntersTheTableAndYesStartsANewGame) {
     ASSERT_EQ(game.Send(key), "ok");
     game.Run(300);
   }
-  ASSERT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 3000))
+  ASSERT_TRUE(RunUntil(
+      game, [&] { return ScoreboardShown(game); }, 3000))
       << "three characters end the entry";
 
   const auto lines = ScoreLines(game.ReadFile("KELVARIN.SCR"));
   ASSERT_EQ(lines.size(), 10u);
-  EXPECT_EQ(lines[0], (std::vector<std::string>{"KV1", " " + std::to_string(score), " 1",
-                                                "01-01-2000"}));
+  EXPECT_EQ(lines[0],
+            (std::vector<std::string>{"KV1", " " + std::to_string(score), " 1", "01-01-2000"}));
   for (std::size_t k = 1; k < lines.size(); ++k)
     EXPECT_EQ(lines[k], (std::vector<std::string>{"___", " 0", "0", "--/--/---"}));
 
@@ -110,12 +115,14 @@ TEST_F(LostGameTest, QualifyingScoreEntersTheTableAndYesStartsANewGame) {
 TEST_F(LostGameTest, NoInitialsGiveQuestionMarksAndNoEndsTheProgram) {
   LoseWithAScore();
   ASSERT_EQ(game.Send("key Enter"), "ok");
-  ASSERT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 3000));
+  ASSERT_TRUE(RunUntil(
+      game, [&] { return ScoreboardShown(game); }, 3000));
   EXPECT_EQ(ScoreLines(game.ReadFile("KELVARIN.SCR"))[0][0], "???");
 
   LeaveTheScoreboard();
   ASSERT_EQ(game.Send("key n"), "ok");
-  ASSERT_TRUE(RunUntil(game, [&] { return ExitScreenShown(game); }, 5000))
+  ASSERT_TRUE(RunUntil(
+      game, [&] { return ExitScreenShown(game); }, 5000))
       << "the exit screen";
   ASSERT_EQ(game.Send("key E"), "ok");
   EXPECT_EQ(game.Finish(), 0);
@@ -126,9 +133,11 @@ TEST_F(LostGameTest, ScoreOfZeroShowsOnlyTheBoardAndLeavesTheFile) {
   // with a score of 0, which never enters the table.
   StartLevel();
   const std::string before = game.ReadFile("KELVARIN.SCR");
-  ASSERT_TRUE(RunUntil(game, [&] { return LevelOverShown(game); }, 60000));
+  ASSERT_TRUE(RunUntil(
+      game, [&] { return LevelOverShown(game); }, 60000));
   game.Send("tones");
-  ASSERT_TRUE(RunUntil(game, [&] { return ScoreboardShown(game); }, 20000));
+  ASSERT_TRUE(RunUntil(
+      game, [&] { return ScoreboardShown(game); }, 20000));
   EXPECT_EQ(game.ReadFile("KELVARIN.SCR"), before);
   EXPECT_EQ(game.State("score"), "0");
   const std::string tones = game.Value("tones");

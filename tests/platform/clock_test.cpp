@@ -53,8 +53,8 @@ TEST_F(ClockTest, WaitTicksLastsUntilTheCounterHasMovedNTimes) {
     std::int64_t start;
     std::uint16_t ticks;
   };
-  for (const Case c : {Case{0, 1}, Case{0, 5}, Case{54000, 1}, Case{54000, 3}, Case{MomentOfTick(100) - 1, 2},
-                       Case{10 * Hour, 60000}}) {
+  for (const Case c : {Case{0, 1}, Case{0, 5}, Case{54000, 1}, Case{54000, 3},
+                       Case{MomentOfTick(100) - 1, 2}, Case{10 * Hour, 60000}}) {
     device.now = c.start;
     const std::uint32_t startTick = TickCount(pc);
     WaitTicks(pc, c.ticks);
@@ -83,7 +83,8 @@ TEST_F(ClockTest, TonesPlayOneAfterAnother) {
   device.now = pc.speaker.busyUntil + 10;
   Tone(pc, 300, 0.1);
   EXPECT_EQ(device.now, pc.speaker.busyUntil - std::llround(0.1 * TickMicros));
-  EXPECT_EQ(device.tones, (std::vector<std::pair<int, double>>{{400, 0.3}, {200, 0.5}, {300, 0.1}}));
+  EXPECT_EQ(device.tones,
+            (std::vector<std::pair<int, double>>{{400, 0.3}, {200, 0.5}, {300, 0.1}}));
   Beep(pc);
   EXPECT_EQ(device.bells, 1);
 }
@@ -114,7 +115,8 @@ TEST_F(ClockTest, TimeOfDayRunsOnPastMidnight) {
 TEST_F(ClockTest, TimeOfDayMovesOnlyAtEachTick) {
   device.timeOfDayCost = 50;
   const auto secondsAt = [](std::uint32_t tick) {
-    return static_cast<float>(static_cast<double>(4320000 + std::int64_t{tick} * 6553600 / 1193182) / 100.0);
+    return static_cast<float>(
+        static_cast<double>(4320000 + std::int64_t{tick} * 6553600 / 1193182) / 100.0);
   };
   for (const std::uint32_t tick : {0u, 1u, 17u, 18u, 1000u, 65543u}) {
     device.now = MomentOfTick(tick);
@@ -127,7 +129,8 @@ TEST_F(ClockTest, TimeOfDayMovesOnlyAtEachTick) {
       Random(pc.clock);
     }
     EXPECT_EQ(readings, std::set<float>{secondsAt(tick)}) << tick;
-    EXPECT_EQ(seeds.size(), 1u) << "every reseed within the tick sets the same 16 bits, tick " << tick;
+    EXPECT_EQ(seeds.size(), 1u) << "every reseed within the tick sets the same 16 bits, tick "
+                                << tick;
     // The next read lands on the next tick.
     EXPECT_EQ(SecondsSinceMidnight(pc), secondsAt(tick + 1)) << tick;
     ReseedFromClock(pc);

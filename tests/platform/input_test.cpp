@@ -104,7 +104,9 @@ TEST_F(MouseTest, PressCountsAreHandedOverAndCleared) {
 
 TEST_F(MouseTest, RevisionMovesWithPositionAndVisibilityOnly) {
   std::uint64_t revision = pc.mouse.revision;
-  const auto moved = [&] { return std::exchange(revision, pc.mouse.revision) != pc.mouse.revision; };
+  const auto moved = [&] {
+    return std::exchange(revision, pc.mouse.revision) != pc.mouse.revision;
+  };
   ShowMouse(pc);
   EXPECT_TRUE(moved());
   ShowMouse(pc);
@@ -240,10 +242,10 @@ TEST(KeysTest, CharactersGiveTheirKeysOnTheUsLayout) {
     char c;
     int scan;
   };
-  for (const Case k : {Case{'q', 16}, Case{'Q', 16}, Case{'a', 30}, Case{'1', 2}, Case{'!', 2},
-                       Case{'0', 11}, Case{'=', 13}, Case{'p', 25}, Case{']', 27}, Case{'l', 38},
-                       Case{'"', 40}, Case{'~', 41}, Case{'|', 43}, Case{'z', 44}, Case{'M', 50},
-                       Case{'?', 53}, Case{' ', 57}}) {
+  for (const Case k :
+       {Case{'q', 16}, Case{'Q', 16}, Case{'a', 30}, Case{'1', 2}, Case{'!', 2}, Case{'0', 11},
+        Case{'=', 13}, Case{'p', 25}, Case{']', 27}, Case{'l', 38}, Case{'"', 40}, Case{'~', 41},
+        Case{'|', 43}, Case{'z', 44}, Case{'M', 50}, Case{'?', 53}, Case{' ', 57}}) {
     const Keystroke key = KeystrokeForCharacter(k.c);
     EXPECT_EQ(key.character, static_cast<std::uint8_t>(k.c)) << k.c;
     EXPECT_EQ(key.scan, k.scan) << k.c;
@@ -256,11 +258,12 @@ TEST(KeysTest, NamedKeys) {
     const char* name;
     int character, scan;
   };
-  for (const Case k : {Case{"Space", 32, 57}, Case{"Enter", 13, 28}, Case{"Backspace", 8, 14},
-                       Case{"Escape", 27, 1}, Case{"Tab", 9, 15}, Case{"Up", 0, 72}, Case{"Down", 0, 80},
-                       Case{"Left", 0, 75}, Case{"Right", 0, 77}, Case{"Home", 0, 71}, Case{"End", 0, 79},
-                       Case{"PgUp", 0, 73}, Case{"PgDn", 0, 81}, Case{"Ins", 0, 82}, Case{"Del", 0, 83},
-                       Case{"F1", 0, 59}, Case{"F10", 0, 68}, Case{"F11", 0, 133}, Case{"F12", 0, 134}}) {
+  for (const Case k :
+       {Case{"Space", 32, 57}, Case{"Enter", 13, 28}, Case{"Backspace", 8, 14},
+        Case{"Escape", 27, 1}, Case{"Tab", 9, 15}, Case{"Up", 0, 72}, Case{"Down", 0, 80},
+        Case{"Left", 0, 75}, Case{"Right", 0, 77}, Case{"Home", 0, 71}, Case{"End", 0, 79},
+        Case{"PgUp", 0, 73}, Case{"PgDn", 0, 81}, Case{"Ins", 0, 82}, Case{"Del", 0, 83},
+        Case{"F1", 0, 59}, Case{"F10", 0, 68}, Case{"F11", 0, 133}, Case{"F12", 0, 134}}) {
     Keystroke key;
     ASSERT_TRUE(KeystrokeForName(k.name, key)) << k.name;
     EXPECT_EQ(key.character, k.character) << k.name;
@@ -273,16 +276,18 @@ TEST(KeysTest, NamedKeys) {
 
 // What a recording writes for a keystroke must give that keystroke back.
 TEST(KeysTest, EveryKeystrokeOfTheLayoutHasAWordThatGivesItBack) {
-  for (const char* name : {"Space", "Enter", "Backspace", "Escape", "Tab", "Up", "PgDn", "Del", "F1", "F11",
-                           "F12"}) {
+  for (const char* name :
+       {"Space", "Enter", "Backspace", "Escape", "Tab", "Up", "PgDn", "Del", "F1", "F11", "F12"}) {
     Keystroke key;
     ASSERT_TRUE(KeystrokeForName(name, key));
     EXPECT_EQ(KeystrokeWord(key), name);
   }
-  for (char c = 33; c <= 126; ++c) EXPECT_EQ(KeystrokeWord(KeystrokeForCharacter(c)), std::string(1, c));
+  for (char c = 33; c <= 126; ++c)
+    EXPECT_EQ(KeystrokeWord(KeystrokeForCharacter(c)), std::string(1, c));
   EXPECT_EQ(KeystrokeWord(Keystroke{'a', 31}), "") << "a character on another key's scan code";
   EXPECT_EQ(KeystrokeWord(Keystroke{0, 0}), "");
-  EXPECT_EQ(KeystrokeWord(Keystroke{224, 72}), "") << "the extra keys' code is the driver's, not a key's";
+  EXPECT_EQ(KeystrokeWord(Keystroke{224, 72}), "")
+      << "the extra keys' code is the driver's, not a key's";
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace kelvarin::testing {
 // (x, y, attribute) triples.
 using Pixels = std::set<std::tuple<int, int, int>>;
 
-inline int At(const Page& page, int x, int y) { return page[static_cast<std::size_t>(y * ScreenWidth + x)]; }
+inline int At(const Page& page, int x, int y) {
+  return page[static_cast<std::size_t>(y * ScreenWidth + x)];
+}
 
 // The pixels of after that differ from before, with their new attributes.
 inline Pixels Changed(const Page& before, const Page& after) {

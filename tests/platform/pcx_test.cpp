@@ -112,7 +112,8 @@ TEST_F(PcxTest, PictureAtAnOddColumnKeepsTheColumnsLeftOfItAndClipsTheSpill) {
   Loaded(name, 3, 0, 9);
   int wrong = 0;
   for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) wrong += At(surface.pages[0], x, y) != (x < 3 ? 9 : Pattern(x - 3, y));
+    for (int x = 0; x < ScreenWidth; ++x)
+      wrong += At(surface.pages[0], x, y) != (x < 3 ? 9 : Pattern(x - 3, y));
   EXPECT_EQ(wrong, 0);
 }
 
@@ -161,7 +162,8 @@ TEST_F(PcxTest, PictureGoesOntoTheDirectPage) {
 }
 
 TEST_F(PcxTest, PictureBeyondThePageEdgesIsClipped) {
-  const std::string name = File(Header(4, 2) + Encoded(FourPlaneLines(2, 3, [](int, int) { return 5; })));
+  const std::string name =
+      File(Header(4, 2) + Encoded(FourPlaneLines(2, 3, [](int, int) { return 5; })));
   EXPECT_EQ(Loaded(name, 630, 348), Rect(630, 348, 639, 349, 5));
   EXPECT_EQ(Loaded(name, -10, -2), Rect(0, 0, 5, 0, 5));
 }

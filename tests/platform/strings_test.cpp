@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 namespace kelvarin {
 namespace {
 
@@ -43,7 +42,9 @@ TEST(UpperCaseTest, OnlyLettersAToZChange) {
 
 TEST(CharCodeTest, FirstByteAsUnsigned) {
   EXPECT_EQ(CharCode("A"), 65);
-  EXPECT_EQ(CharCode("\xff" "a"), 255);
+  EXPECT_EQ(CharCode("\xff"
+                     "a"),
+            255);
   EXPECT_EQ(CharCode(""), 0);
 }
 

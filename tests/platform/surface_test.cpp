@@ -45,11 +45,13 @@ TEST_F(SurfaceTest, FramedBoxPaintsBandsOutsideAndLeavesTheInsideWithNegativeFil
 
 TEST_F(SurfaceTest, FramedBoxWithoutFrameIsAPlainFill) {
   surface.pages[0].fill(9);
-  EXPECT_EQ(Drawn([&] { FramedBox(surface, 10, 20, 30, 25, 7, 0, 0, 0); }), Rect(10, 20, 30, 25, 0));
+  EXPECT_EQ(Drawn([&] { FramedBox(surface, 10, 20, 30, 25, 7, 0, 0, 0); }),
+            Rect(10, 20, 30, 25, 0));
 }
 
 TEST_F(SurfaceTest, FramedCellBoxCountsCellsFromOneRowFirst) {
-  EXPECT_EQ(Drawn([&] { FramedCellBox(surface, 2, 3, 2, 3, 1, 1, 0, 0); }), Rect(16, 14, 23, 27, 1));
+  EXPECT_EQ(Drawn([&] { FramedCellBox(surface, 2, 3, 2, 3, 1, 1, 0, 0); }),
+            Rect(16, 14, 23, 27, 1));
 }
 
 TEST_F(SurfaceTest, FramesPastTheScreenEdgeAreClipped) {
@@ -89,7 +91,13 @@ TEST_F(SurfaceTest, StyledLinesPaintBit15AtTheFirstPoint) {
       {"solid", -1, 7, 9, 4, 9, Rect(4, 9, 7, 9, 5)},
       {"single point", -1, 8, 8, 8, 8, {{8, 8, 5}}},
       {"pattern repeats after 16", 0x8000, 0, 0, 32, 0, {{0, 0, 5}, {16, 0, 5}, {32, 0, 5}}},
-      {"diagonal follows the ideal line", -1, 0, 0, 3, 1, {{0, 0, 5}, {1, 0, 5}, {2, 1, 5}, {3, 1, 5}}},
+      {"diagonal follows the ideal line",
+       -1,
+       0,
+       0,
+       3,
+       1,
+       {{0, 0, 5}, {1, 0, 5}, {2, 1, 5}, {3, 1, 5}}},
       {"clipped at the screen edge", -1, 637, 0, 645, 0, Rect(637, 0, 639, 0, 5)},
       // A hostile font can send a text and its underline far off the page.
       {"from far left to far right", -1, -2000000000, 7, 2000000000, 7, Rect(0, 7, 639, 7, 5)},
@@ -99,7 +107,8 @@ TEST_F(SurfaceTest, StyledLinesPaintBit15AtTheFirstPoint) {
   for (const LineCase& c : cases) {
     surface.pages[0].fill(0);
     SetLineStyle(surface, c.pattern);
-    EXPECT_EQ(Drawn([&] { DrawStyledLine(surface, c.x1, c.y1, c.x2, c.y2, 5); }), c.painted) << c.name;
+    EXPECT_EQ(Drawn([&] { DrawStyledLine(surface, c.x1, c.y1, c.x2, c.y2, 5); }), c.painted)
+        << c.name;
   }
 }
 
@@ -194,8 +203,9 @@ TEST_F(SurfaceTest, LookAlikeAttributesShowAlikeAndReadApart) {
 
 TEST(EgaRgbTest, TwoThirdsAndOneThirdBits) {
   const std::vector<std::pair<int, std::uint32_t>> cases = {
-      {0, 0x000000}, {1, 0x0000AA}, {2, 0x00AA00}, {4, 0xAA0000}, {7, 0xAAAAAA}, {20, 0xAA5500},
-      {56, 0x555555}, {57, 0x5555FF}, {55, 0xFFFFAA}, {62, 0xFFFF55}, {63, 0xFFFFFF},
+      {0, 0x000000},  {1, 0x0000AA},  {2, 0x00AA00},  {4, 0xAA0000},
+      {7, 0xAAAAAA},  {20, 0xAA5500}, {56, 0x555555}, {57, 0x5555FF},
+      {55, 0xFFFFAA}, {62, 0xFFFF55}, {63, 0xFFFFFF},
   };
   for (auto [colour, rgb] : cases) EXPECT_EQ(EgaRgb(colour), rgb) << colour;
 }
@@ -256,7 +266,10 @@ TEST_F(SurfaceTest, EveryChangeToWhatTheMonitorCouldShowMovesTheRevision) {
       {"FillBox", [&] { FillBox(surface, 0, 0, 1, 1, 1); }},
       {"DrawBoxOutline", [&] { DrawBoxOutline(surface, 0, 0, 1, 1, 1); }},
       {"SetPixel", [&] { SetPixel(surface, 0, 0, 1); }},
-      {"PutImage", [&] { PutImage(surface, 0, 0, SurfaceImage{1, 1, {1}}); }},
+      {"PutImage",
+       [&] {
+         PutImage(surface, 0, 0, SurfaceImage{1, 1, {1}});
+       }},
       {"CopyPage", [&] { CopyPage(surface, 0, 1); }},
       {"ResetPalette", [&] { ResetPalette(surface); }},
       {"SetPaletteEntry", [&] { SetPaletteEntry(surface, 1, 1); }},

@@ -55,8 +55,10 @@ bool OnlyScrambledBytesAndSeparators(const std::string& bytes) {
 TopTen SampleTable() {
   TopTen table;
   const std::vector<ScoreRecord> rows = {
-      {"A", "", " 12", "12-31-1999", 123456}, {"BOB", "", " 7", "06-15-2001", 9870},
-      {"Z9@", "", " 30", "01-01-2000", 250},   {"???", "", " 1", "02-29-2004", 5},
+      {"A", "", " 12", "12-31-1999", 123456},
+      {"BOB", "", " 7", "06-15-2001", 9870},
+      {"Z9@", "", " 30", "01-01-2000", 250},
+      {"???", "", " 1", "02-29-2004", 5},
   };
   table.fill({"___", "0", "0", "--/--/---", 0});
   std::copy(rows.begin(), rows.end(), table.begin());
@@ -187,14 +189,14 @@ std::vector<HostileFile> HostileFiles() {
       {"empty", "", NamesThenDefaults({})},
       {"three records", a + b + c, NamesThenDefaults({"A", "B", "C"})},
       {"line without commas", a + "garbage\r\n" + c, NamesThenDefaults({"A", "___", "C"})},
-      {"line with two commas", a + Scramble("X") + "," + Scramble(" 5") + "," + Scramble(" 1") +
-           "\r\n" + c, NamesThenDefaults({"A", "___", "C"})},
+      {"line with two commas",
+       a + Scramble("X") + "," + Scramble(" 5") + "," + Scramble(" 1") + "\r\n" + c,
+       NamesThenDefaults({"A", "___", "C"})},
       {"line with four commas", a + Scramble("X") + ",,,," + "\r\n" + c,
        NamesThenDefaults({"A", "___", "C"})},
       {"empty line", a + "\r\n" + c, NamesThenDefaults({"A", "___", "C"})},
       {"empty fields", a + ",,,\r\n" + c, NamesThenDefaults({"A", "", "C"})},
-      {"last line without its end", noEnd,
-       {"A", "A", "A", "A", "A", "A", "A", "A", "A", "C"}},
+      {"last line without its end", noEnd, {"A", "A", "A", "A", "A", "A", "A", "A", "A", "C"}},
       {"bare line feeds", bareEnds, NamesThenDefaults({"A", "B"})},
       {"NUL inside a field", withNul, NamesThenDefaults({std::string("N\0O", 3)})},
       {"huge line", a + std::string(1 << 20, 'x') + "\r\n" + c,
@@ -250,12 +252,17 @@ TEST_F(ScoreFileTest, BinaryGarbageReadsAsTenRecords) {
 
 TEST(ScoreValueTest, NumberAfterLeadingBlanks) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {" 1250", 1250}, {"0", 0},           {"-5", -5},       {"   42", 42},
-      {"", 0},         {"   ", 0},         {"abc", 0},       {"12abc", 12},
-      {"___", 0},      {"inf", 0},         {"nan", 0},       {"-", 0},
+      {" 1250", 1250}, {"0", 0},
+      {"-5", -5},      {"   42", 42},
+      {"", 0},         {"   ", 0},
+      {"abc", 0},      {"12abc", 12},
+      {"___", 0},      {"inf", 0},
+      {"nan", 0},      {"-", 0},
       {"1e5", 1},      {std::string(400, '9'), 0},
-      {"12.5", 12.5},  {".5", 0.5},        {"-.5", -0.5},    {"7.", 7},
-      {".", 0},        {"-.", 0},          {"1.2.3", 1.2},   {"+5", 0},
+      {"12.5", 12.5},  {".5", 0.5},
+      {"-.5", -0.5},   {"7.", 7},
+      {".", 0},        {"-.", 0},
+      {"1.2.3", 1.2},  {"+5", 0},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ScoreValue(text), value) << '"' << text << '"';
 }

@@ -63,8 +63,9 @@ inline void WriteBytes(const std::string& name, const std::string& bytes) {
 }
 
 inline SurfaceImage SolidImage(int width, int height, int colour) {
-  return {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height),
-                                                   static_cast<std::uint8_t>(colour))};
+  return {width, height,
+          std::vector<std::uint8_t>(static_cast<std::size_t>(width * height),
+                                    static_cast<std::uint8_t>(colour))};
 }
 
 // A game on the fake host: the graphics mode, a mouse, the coordinate

@@ -56,9 +56,9 @@ struct Qualifying {
 
 TEST_F(TopTenTest, QualifyingMeansNotZeroAndAtLeastTheTenth) {
   const std::vector<Qualifying> cases = {
-      {"default", 1, true},  {"default", 0, false}, {"default", -5, false}, {"none", 10, true},
-      {" 500", 500, true},   {" 500", 499, false},  {" 500", 501, true},    {"-5", 0, false},
-      {"-5", -5, true},      {"-5", -6, false},
+      {"default", 1, true}, {"default", 0, false}, {"default", -5, false}, {"none", 10, true},
+      {" 500", 500, true},  {" 500", 499, false},  {" 500", 501, true},    {"-5", 0, false},
+      {"-5", -5, true},     {"-5", -6, false},
   };
   for (const Qualifying& c : cases) {
     std::filesystem::remove(ScoreFile);
@@ -84,9 +84,11 @@ TEST_F(TopTenTest, NewEntryGoesAheadOfEqualOlderScores) {
       {falling, 100, {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "NEW"}},
       {falling, 500, {"S1", "S2", "S3", "S4", "S5", "NEW", "S6", "S7", "S8", "S9"}},
       {falling, 5000, {"NEW", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"}},
-      {std::vector<std::string>(10, " 50"), 50,
+      {std::vector<std::string>(10, " 50"),
+       50,
        {"NEW", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"}},
-      {{" 5", " 50", " 500", "0", "0", "0", "0", "0", "0", "0"}, 70,
+      {{" 5", " 50", " 500", "0", "0", "0", "0", "0", "0", "0"},
+       70,
        {"S3", "NEW", "S2", "S1", "S4", "S5", "S6", "S7", "S8", "S9"}},
   };
   for (const Insertion& c : cases) {

@@ -80,7 +80,8 @@ const FramedBox SinkMissed = {"SinkMissed", std::nullopt, MessagePanel, 14, 2, {
 const FramedBox BonusRoundMade = {"BonusRoundMade", MessageShadow, MessagePanel, 12, 4, {}};
 const FramedBox TopTen = {"TopTen", TallShadow, TallPanel, 12, 15, {}};
 const FramedBox PlayAgain = {"PlayAgain", Cells(10, 25, 14, 54), Cells(9, 27, 13, 56), 15, 2, {}};
-const FramedBox Scoreboard = {"Scoreboard", std::nullopt, std::nullopt, 0, 0, {{Board, 1}, {KeyBar, 4}}, 10};
+const FramedBox Scoreboard = {
+    "Scoreboard", std::nullopt, std::nullopt, 0, 0, {{Board, 1}, {KeyBar, 4}}, 10};
 // The game-over pictures over the four cells of row 6 from column 6: no box.
 constexpr int AnyColour = -1;
 const FramedBox GameOverFrames = {
@@ -108,7 +109,8 @@ class ScreenWatch {
       }
       if (!screens_.empty() && screens_.back().page0 == pc.surface.pages[0]) return;
       if (!screens_.empty()) screens_.back().until = test_.device.now;
-      screens_.push_back({test_.device.now, test_.device.now, pc.surface.pages[0], pc.surface.pages[1]});
+      screens_.push_back(
+          {test_.device.now, test_.device.now, pc.surface.pages[0], pc.surface.pages[1]});
     };
   }
   ~ScreenWatch() { test_.device.onWait = nullptr; }
@@ -129,7 +131,8 @@ class ScreenWatch {
       if (s.until - s.from < 200'000) continue;
       bool differs = false;
       for (int y = area.y1; y <= area.y2 && !differs; ++y)
-        for (int x = area.x1; x <= area.x2 && !differs; ++x) differs = At(s.page0, x, y) != At(s.page1, x, y);
+        for (int x = area.x1; x <= area.x2 && !differs; ++x)
+          differs = At(s.page0, x, y) != At(s.page1, x, y);
       if (differs) dialogs.push_back(s);
     }
     return dialogs;
@@ -149,7 +152,8 @@ class ScreenWatch {
 std::array<int, 16> Colours(const Page& page, const Rect& r) {
   std::array<int, 16> counts{};
   for (int y = r.y1; y <= r.y2; ++y)
-    for (int x = r.x1; x <= r.x2; ++x) ++counts[static_cast<std::size_t>(ScreenWatch::At(page, x, y))];
+    for (int x = r.x1; x <= r.x2; ++x)
+      ++counts[static_cast<std::size_t>(ScreenWatch::At(page, x, y))];
   return counts;
 }
 
@@ -221,7 +225,8 @@ void PrintTo(const Dialog& c, std::ostream* out) { *out << c.name; }
 
 // A level that has just ended, on a bare board, with this score; the
 // answers come long after its messages.
-void EndLevelWith(TestGame& test, int level, double score, double scoreNeeded, int loops, int sink) {
+void EndLevelWith(TestGame& test, int level, double score, double scoreNeeded, int loops,
+                  int sink) {
   GameState& state = test.game.state;
   state.level = level;
   state.levelOver = 1;
@@ -326,16 +331,19 @@ TEST_P(BoxesTest, ShowsItsFramedBoxesWithTheirTextsInside) {
     if (i == 0 || changes > NewBoxPixels) shown.emplace_back();
     shown.back().push_back(&screens[i]);
     seen += "\n  at " + std::to_string(screens[i].from / 1000) + " ms for " +
-            std::to_string((screens[i].until - screens[i].from) / 1000) + " ms, " + std::to_string(changes) +
-            " pixels changed";
+            std::to_string((screens[i].until - screens[i].from) / 1000) + " ms, " +
+            std::to_string(changes) + " pixels changed";
   }
-  ASSERT_EQ(shown.size(), dialog.boxes.size()) << "boxes shown one after the other; the screens:" << seen;
+  ASSERT_EQ(shown.size(), dialog.boxes.size())
+      << "boxes shown one after the other; the screens:" << seen;
   for (std::size_t k = 0; k < shown.size(); ++k)
     for (const Screen* screen : shown[k]) ExpectShows(*screen, dialog.boxes[k]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, BoxesTest, ::testing::ValuesIn(Dialogs),
-                         [](const ::testing::TestParamInfo<Dialog>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<Dialog>& c) {
+                           return std::string(c.param.name);
+                         });
 
 }  // namespace
 }  // namespace kelvarin::testing

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/harness_play.h"
 #include "support/harness_client.h"
+#include "support/harness_play.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -76,7 +76,7 @@ TEST(StartUpTest, TitleThenPlayScreenOfLevelOneWithItsPrompt) {
   EXPECT_EQ(screen.At(30, 150), 0);
   EXPECT_GT(screen.Count(125, 330, 611, 345, 14), 10);  // the key letters
   EXPECT_GT(screen.Count(125, 330, 611, 345, 15), 50);
-  EXPECT_EQ(screen.At(12, 262), 4);  // the clock box's red frame
+  EXPECT_EQ(screen.At(12, 262), 4);                  // the clock box's red frame
   EXPECT_GT(screen.Count(130, 3, 520, 22, 15), 50);  // the banner
 
   game.Send("key Enter");
@@ -268,8 +268,8 @@ TEST(ExitTest, QuitAnsweredYesShowsTheExitScreenWhichOnlyEEnds) {
   game.Run(1000);
   const PageView exit = ReadPage(game);
   ASSERT_EQ(game.Value("shown"), "0");
-  EXPECT_EQ(exit.At(5, 100), 4);      // the red field
-  EXPECT_EQ(exit.At(400, 200), 14);   // the panel
+  EXPECT_EQ(exit.At(5, 100), 4);                     // the red field
+  EXPECT_EQ(exit.At(400, 200), 14);                  // the panel
   EXPECT_GT(exit.Count(280, 37, 598, 130, 0), 100);  // the panel's lines
   EXPECT_GT(exit.Count(280, 37, 598, 130, 4), 20);   // their red parts
   EXPECT_GT(exit.Count(63, 177, 250, 215, 7), 50);   // the maker's lines
@@ -413,8 +413,7 @@ TEST(WaterTest, FlowsFromTheWellThroughAPathAndWetPipesStay) {
   // The water reaches the first pipe soon after, the third one later.
   game.Run(2500);
   const PageView wet = ReadPage(game);
-  EXPECT_GT(wet.Count(ColX(first.c), RowY(first.r), ColX(first.c) + 38, RowY(first.r) + 25, 9),
-            42);
+  EXPECT_GT(wet.Count(ColX(first.c), RowY(first.r), ColX(first.c) + 38, RowY(first.r) + 25, 9), 42);
 
   // A wet pipe cannot be built over.
   const std::string queueBefore = game.State("queuePos");
@@ -504,7 +503,8 @@ TEST(LevelChainTest, PassingLevelOneLeadsToLevelTwoWhereWallsRefuseAPiece) {
     for (int r = 1; r <= 11; ++r) {
       const Cell cell{c, r};
       const int corner = board.Corner(cell);
-      if (corner != 4 && corner != 12 && board.Count(ColX(c), RowY(r), ColX(c) + 38, RowY(r) + 25, 9) == 0)
+      if (corner != 4 && corner != 12 &&
+          board.Count(ColX(c), RowY(r), ColX(c) + 38, RowY(r) + 25, 9) == 0)
         walls.push_back(cell);
     }
   EXPECT_EQ(walls.size(), 5u);
@@ -512,7 +512,8 @@ TEST(LevelChainTest, PassingLevelOneLeadsToLevelTwoWhereWallsRefuseAPiece) {
   game.Send("press left");
   game.Run(50);
   ASSERT_EQ(game.State("holding"), "1");
-  game.Send("move " + std::to_string(CellMidX(walls[0])) + " " + std::to_string(CellMidY(walls[0])));
+  game.Send("move " + std::to_string(CellMidX(walls[0])) + " " +
+            std::to_string(CellMidY(walls[0])));
   game.Send("press left");
   game.Run(100);
   EXPECT_EQ(game.State("holding"), "1");

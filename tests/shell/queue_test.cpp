@@ -1,4 +1,6 @@
 // The piece sequence of a level and the column of four upcoming pieces.
+#include "shell/queue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "board/cells.h"
 #include "game/game.h"
-#include "shell/queue.h"
 #include "support/fake_device.h"
 
 namespace kelvarin {

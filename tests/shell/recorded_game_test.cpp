@@ -19,7 +19,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
 
 HarnessOptions Recording() {
   HarnessOptions options;
@@ -36,7 +38,8 @@ Cell EmptyCellFarFrom(const PageView& page, const PathLayer& layer) {
     for (int c = 1; c <= 14; ++c) {
       const Cell cell{c, r};
       bool far = std::abs(c - well.c) + std::abs(r - well.r) > 6 && !(cell == layer.DumpCell());
-      for (const Cell laid : layer.Path()) far = far && std::abs(c - laid.c) + std::abs(r - laid.r) > 2;
+      for (const Cell laid : layer.Path())
+        far = far && std::abs(c - laid.c) + std::abs(r - laid.r) > 2;
       if (far && page.Empty(cell)) return cell;
     }
   ADD_FAILURE() << "no empty cell far from the pipes";
@@ -52,7 +55,8 @@ void PlayALevel(HarnessClient& game) {
   game.Send("press left");
   game.Run(120);
   const Well well = layer.WellOfBoard();
-  game.Send("move " + std::to_string(CellMidX(well.cell)) + " " + std::to_string(CellMidY(well.cell)));
+  game.Send("move " + std::to_string(CellMidX(well.cell)) + " " +
+            std::to_string(CellMidY(well.cell)));
   game.Send("press left");
   game.Run(120);
   ASSERT_EQ(game.State("holding"), "1") << "the well refuses the piece";
@@ -95,7 +99,8 @@ TEST(RecordedGameTest, ReplaysThroughItsHeadersCommandToTheSameStateAndPages) {
   const std::vector<std::string> lines = Lines(recording);
 
   ASSERT_GE(lines.size(), 8u);
-  EXPECT_EQ(lines[2], "# replay: kelvarin --headless --clock 09:59:58 --date 02-29-2024 --script game.rec");
+  EXPECT_EQ(lines[2],
+            "# replay: kelvarin --headless --clock 09:59:58 --date 02-29-2024 --script game.rec");
   for (const std::string& line : lines)
     EXPECT_TRUE(StartsWith(line, "# ") || StartsWith(line, "run ") || StartsWith(line, "key ") ||
                 StartsWith(line, "move ") || StartsWith(line, "press "))

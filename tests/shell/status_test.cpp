@@ -19,9 +19,8 @@ TEST(NumberTextTest, BlankBeforeEveryNumberThatIsNotNegative) {
     double value;
     const char* text;
   };
-  for (const Case& c : {Case{0, " 0"}, Case{250, " 250"}, Case{8000, " 8000"},
-                        Case{40, " 40"}, Case{-20, "-20"}, Case{-1, "-1"},
-                        Case{1234567890, " 1234567890"}}) {
+  for (const Case& c : {Case{0, " 0"}, Case{250, " 250"}, Case{8000, " 8000"}, Case{40, " 40"},
+                        Case{-20, "-20"}, Case{-1, "-1"}, Case{1234567890, " 1234567890"}}) {
     EXPECT_EQ(NumberText(c.value), c.text) << c.value;
   }
 }
@@ -30,12 +29,12 @@ TEST(CountdownTest, SecondsByLevel) {
   struct Case {
     int level, bonusRound, seconds;
   };
-  for (const Case& c : {Case{1, 0, 40}, Case{3, 0, 40}, Case{4, 0, 35}, Case{7, 0, 35},
-                        Case{8, 0, 30}, Case{12, 0, 30}, Case{13, 0, 25}, Case{19, 0, 25},
-                        Case{20, 0, 20}, Case{25, 0, 20}, Case{26, 0, 15}, Case{29, 0, 15},
-                        Case{30, 0, 10}, Case{55, 0, 10}, Case{200, 0, 10},
-                        // A bonus round keeps the level before it.
-                        Case{12, 1, 20}, Case{2, 1, 20}, Case{40, 1, 20}}) {
+  for (const Case& c :
+       {Case{1, 0, 40}, Case{3, 0, 40}, Case{4, 0, 35}, Case{7, 0, 35}, Case{8, 0, 30},
+        Case{12, 0, 30}, Case{13, 0, 25}, Case{19, 0, 25}, Case{20, 0, 20}, Case{25, 0, 20},
+        Case{26, 0, 15}, Case{29, 0, 15}, Case{30, 0, 10}, Case{55, 0, 10}, Case{200, 0, 10},
+        // A bonus round keeps the level before it.
+        Case{12, 1, 20}, Case{2, 1, 20}, Case{40, 1, 20}}) {
     EXPECT_EQ(CountdownSeconds(c.level, c.bonusRound), c.seconds)
         << "level " << c.level << (c.bonusRound ? " bonus round" : "");
   }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "harness/headless_run.h"
 #include "platform/program_end.h"
 #include "scores/test_game.h"
-#include "game/game.h"
 #include "shell/startup.h"
 
 namespace kelvarin::testing {
@@ -38,8 +38,10 @@ std::string Script() {
 
 TEST(TitleTest, StaysThirtySixTicksWhileInputWaitsInTheBuffers) {
   TempFolder folder;
-  for (const char* name : {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"})
-    std::filesystem::copy_file(std::filesystem::path(KELVARIN_GAME_DIR) / name, folder.Path() / name);
+  for (const char* name :
+       {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"})
+    std::filesystem::copy_file(std::filesystem::path(KELVARIN_GAME_DIR) / name,
+                               folder.Path() / name);
   HeadlessRun run(Script());
   Game game(run.pc);
   EXPECT_THROW(StartUp(game), ProgramEnd) << "the commands end the game";
@@ -50,7 +52,8 @@ TEST(TitleTest, StaysThirtySixTicksWhileInputWaitsInTheBuffers) {
   std::size_t at = 0;
   for (int ms = StepMs; ms <= ScriptMs && at + 6 <= replies.size(); ms += StepMs, at += 6) {
     const int page = replies[at + 1] == "ok 1" ? 1 : 0;
-    const bool panel = replies[at + 2 + 2 * page] == "ok 14" && replies[at + 3 + 2 * page] == "ok 14";
+    const bool panel =
+        replies[at + 2 + 2 * page] == "ok 14" && replies[at + 3 + 2 * page] == "ok 14";
     if (panel && panelFrom < 0) panelFrom = ms;
     if (!panel && panelFrom >= 0 && panelTo < 0) panelTo = ms;
     if (ms == InputAtMs) at += 2;

@@ -15,10 +15,10 @@ namespace kelvarin::testing {
 
 class FakeDevice : public Device {
  public:
-  std::int64_t now = 0;                        // microseconds
+  std::int64_t now = 0;                           // microseconds
   std::int64_t dayStart = 12LL * 3600 * 1000000;  // the wall clock at now = 0
   CalendarDate date;
-  std::vector<std::pair<int, double>> tones;   // frequency, duration in ticks
+  std::vector<std::pair<int, double>> tones;  // frequency, duration in ticks
   int bells = 0;
   std::vector<std::string> consoleLines;
   int warpX = -1, warpY = -1;

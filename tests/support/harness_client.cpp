@@ -1,7 +1,5 @@
 #include "support/harness_client.h"
 
-#include "devices/common/recording.h"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "devices/common/recording.h"
 
 namespace kelvarin::testing {
 
@@ -91,11 +91,12 @@ HarnessClient::HarnessClient(const HarnessOptions& options) : folder_(MakeFolder
     // Without all five files here, a game that found them beside the
     // program would not show what is missing.
     const char* binary = !options.binary.empty() ? options.binary.c_str()
-                         : options.withResources && options.resourcesLeftOut.empty() ? KELVARIN_BINARY
-                                                                                      : KELVARIN_BARE_BINARY;
+                         : options.withResources && options.resourcesLeftOut.empty()
+                             ? KELVARIN_BINARY
+                             : KELVARIN_BARE_BINARY;
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<const char*> argv = {"kelvarin", "--headless", "--clock", options.clock.c_str(), "--date",
-                                     options.date.c_str()};
+    std::vector<const char*> argv = {
+        "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date", options.date.c_str()};
     for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
     execv(binary, const_cast<char* const*>(argv.data()));
@@ -162,14 +163,16 @@ std::vector<unsigned char> HarnessClient::Dump(int page) {
     return {};
   }
   std::ifstream in(name, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   fs::remove(name);
   return bytes;
 }
 
 std::string HarnessClient::PageDigests() {
   const std::vector<unsigned char> page0 = Dump(0), page1 = Dump(1);
-  return "0=" + PageDigest(page0.data(), page0.size()) + " 1=" + PageDigest(page1.data(), page1.size());
+  return "0=" + PageDigest(page0.data(), page0.size()) +
+         " 1=" + PageDigest(page1.data(), page1.size());
 }
 
 void HarnessClient::Run(int ms) {

@@ -89,7 +89,8 @@ bool ScoreboardShown(HarnessClient& game) {
 }
 bool PlayAgainAsked(HarnessClient& game) { return PixelAt(game, 215, 115) == 2; }
 bool ExitScreenShown(HarnessClient& game) {
-  return game.Send("shown") == "ok 0" && PixelAt(game, 300, 200) == 14 && PixelAt(game, 5, 100) == 4;
+  return game.Send("shown") == "ok 0" && PixelAt(game, 300, 200) == 14 &&
+         PixelAt(game, 5, 100) == 4;
 }
 
 void LayPipeAtTheWell(HarnessClient& game) {

@@ -113,8 +113,8 @@ class PathLayer {
   Well well_;
   Cell dump_;
   std::vector<Cell> path_;
-  Cell next_;     // the cell the path goes on into
-  Side entry_;    // the side of next_ the water comes in by
+  Cell next_;   // the cell the path goes on into
+  Side entry_;  // the side of next_ the water comes in by
   bool stuck_ = false;
   bool dumpUsed_ = false;
 

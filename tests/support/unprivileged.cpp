@@ -19,8 +19,8 @@ void AsUnprivilegedUser(const std::function<void()>& body) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(UnprivilegedId) != 0 || setuid(UnprivilegedId) != 0)) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(UnprivilegedId) != 0 ||
+                           setuid(UnprivilegedId) != 0)) {
       std::fprintf(stderr, "could not give up root\n");
       _exit(2);
     }

@@ -40,8 +40,8 @@ Shape Cropped(const std::vector<std::string>& rows) {
   }
   Shape shape;
   for (int y = top; top >= 0 && y <= bottom; ++y)
-    shape.push_back(rows[static_cast<std::size_t>(y)].substr(static_cast<std::size_t>(left),
-                                                             static_cast<std::size_t>(right - left + 1)));
+    shape.push_back(rows[static_cast<std::size_t>(y)].substr(
+        static_cast<std::size_t>(left), static_cast<std::size_t>(right - left + 1)));
   return shape;
 }
 
@@ -89,7 +89,8 @@ struct Rendering {
 Rendering Render(FT_Face face, const Choice& choice, int across, int code) {
   const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
   if (index == 0 ||
-      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(across), static_cast<FT_UInt>(choice.height)) != 0 ||
+      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(across), static_cast<FT_UInt>(choice.height)) !=
+          0 ||
       FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
     return {};
   std::vector<std::string> rows;
@@ -97,7 +98,8 @@ Rendering Render(FT_Face face, const Choice& choice, int across, int code) {
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     std::string line;
     for (unsigned column = 0; column < bitmap.width; ++column)
-      line += (bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column / 8] & (0x80 >> (column % 8)))
+      line += (bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column / 8] &
+               (0x80 >> (column % 8)))
                   ? '#'
                   : '.';
     rows.push_back(line);
@@ -105,7 +107,9 @@ Rendering Render(FT_Face face, const Choice& choice, int across, int code) {
   return {Cropped(rows), static_cast<int>(face->glyph->advance.x >> 6)};
 }
 
-int InkWidth(const Shape& shape) { return shape.empty() ? 0 : static_cast<int>(shape.front().size()); }
+int InkWidth(const Shape& shape) {
+  return shape.empty() ? 0 : static_cast<int>(shape.front().size());
+}
 
 // The shape a character given `advance` pixels should show: its glyph at
 // the named size when the advance is the source's own or more; otherwise
@@ -131,7 +135,8 @@ std::vector<int> FileAdvances(const std::string& path) {
   std::vector<int> advances(128, -1);
   for (int code = 32; code < 128; ++code) {
     const std::size_t at = (static_cast<std::size_t>(code - 31) * 17 + 16) * 2;
-    if (at + 1 < bytes.size()) advances[static_cast<std::size_t>(code)] = bytes[at] | bytes[at + 1] << 8;
+    if (at + 1 < bytes.size())
+      advances[static_cast<std::size_t>(code)] = bytes[at] | bytes[at + 1] << 8;
   }
   return advances;
 }
@@ -169,13 +174,16 @@ TEST(BuiltGlyphsTest, EveryPrintableCharacterDrawsItsOwnGlyph) {
     std::string wrong, first;
     for (int code = 33; code <= 126; ++code) {
       const Shape drawn = DrawnShape(store, font, code);
-      const Shape rendered = ExpectedShape(face, choice, code, advances[static_cast<std::size_t>(code)]);
-      EXPECT_FALSE(rendered.empty()) << choice.file << " code " << code << " has no rendering for its advance";
+      const Shape rendered =
+          ExpectedShape(face, choice, code, advances[static_cast<std::size_t>(code)]);
+      EXPECT_FALSE(rendered.empty())
+          << choice.file << " code " << code << " has no rendering for its advance";
       if (drawn == rendered) continue;
       if (wrong.empty()) first = Picture(drawn) + "\ninstead of" + Picture(rendered);
       wrong += static_cast<char>(code);
     }
-    EXPECT_EQ(wrong, "") << choice.file << " draws these characters wrong; the first draws" << first;
+    EXPECT_EQ(wrong, "") << choice.file << " draws these characters wrong; the first draws"
+                         << first;
     FT_Done_Face(face);
   }
   std::filesystem::current_path(previous);

@@ -325,10 +325,24 @@ TEST(WordsFitTest, MakerPageAndExitScreenLines) {
     ExpectInside({"Maker", std::string(MakerLines[i]), MakerX, MakerY[i], Font::Text, 1, 0, 0,
                   LineBox(MakerY[i])});
   for (std::size_t i = 0; i < InfoLines.size(); ++i)
-    ExpectInside({"Info", std::string(InfoLines[i]), InfoX, InfoY[i], Font::Third, 1, 0, 0,
+    ExpectInside({"Info",
+                  std::string(InfoLines[i]),
+                  InfoX,
+                  InfoY[i],
+                  Font::Third,
+                  1,
+                  0,
+                  0,
                   {14, 169, 251, 292}});
   for (std::size_t i = 0; i < PanelLines.size(); ++i)
-    ExpectInside({"Panel", std::string(PanelLines[i]), PanelX, PanelY[i], Font::Text, 1, 0, 0,
+    ExpectInside({"Panel",
+                  std::string(PanelLines[i]),
+                  PanelX,
+                  PanelY[i],
+                  Font::Text,
+                  1,
+                  0,
+                  0,
                   {263, 30, 594, 318}});
 }
 

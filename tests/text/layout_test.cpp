@@ -190,7 +190,17 @@ Span Measure(const Pixels& page, const Word& w) {
 }
 
 // What a word is lined up with or centred on.
-enum class Over { Nothing, Board, MenuPanel, Picture0, Picture1, Picture2, Picture3, Picture4, Picture5 };
+enum class Over {
+  Nothing,
+  Board,
+  MenuPanel,
+  Picture0,
+  Picture1,
+  Picture2,
+  Picture3,
+  Picture4,
+  Picture5
+};
 
 Span Reference(const Pixels& page, Over over) {
   if (over == Over::Board) return BoardColumns(page);
@@ -201,7 +211,8 @@ Span Reference(const Pixels& page, Over over) {
   // The legend pictures of the third page stand side by side in rows 129..154.
   const std::vector<Span> pictures = Runs(
       page, 129, 154, BoardLeft, BoardRight, [](int c) { return c != Blue; }, 1);
-  const auto n = static_cast<std::size_t>(static_cast<int>(over) - static_cast<int>(Over::Picture0));
+  const auto n =
+      static_cast<std::size_t>(static_cast<int>(over) - static_cast<int>(Over::Picture0));
   return n < pictures.size() ? pictures[n] : Span{0, -1};
 }
 
@@ -272,56 +283,142 @@ constexpr double ReturnPromptReach = 13.5;
 const std::vector<LayoutCase> LayoutCases = {
     // the third directions page, first lower half: the labels' explanations
     // go on under their first words
-    {"WaterWellItOverOnce", Page::Directions3a, Rule::Column,
-     {Part(Page3aLines[0], 1), Part(Page3aLines[1], 0)}, Over::Nothing, Aligned},
-    {"HoleThereOverItsThreeLines", Page::Directions3a, Rule::Column,
-     {Part(Page3aLines[2], 1), Part(Page3aLines[3], 0), Part(Page3aLines[4], 0), Part(Page3aLines[5], 0)},
-     Over::Nothing, Aligned},
-    {"DirectionalTheOverTheArrows", Page::Directions3a, Rule::Column,
-     {Part(Page3aLines[6], 1), Part(Page3aLines[7], 1)}, Over::Nothing, Aligned},
+    {"WaterWellItOverOnce",
+     Page::Directions3a,
+     Rule::Column,
+     {Part(Page3aLines[0], 1), Part(Page3aLines[1], 0)},
+     Over::Nothing,
+     Aligned},
+    {"HoleThereOverItsThreeLines",
+     Page::Directions3a,
+     Rule::Column,
+     {Part(Page3aLines[2], 1), Part(Page3aLines[3], 0), Part(Page3aLines[4], 0),
+      Part(Page3aLines[5], 0)},
+     Over::Nothing,
+     Aligned},
+    {"DirectionalTheOverTheArrows",
+     Page::Directions3a,
+     Rule::Column,
+     {Part(Page3aLines[6], 1), Part(Page3aLines[7], 1)},
+     Over::Nothing,
+     Aligned},
     // second lower half
-    {"BonusPipesBonusOverYou", Page::Directions3b, Rule::Column,
-     {Part(Page3bLines[0], 1), Part(Page3bLines[1], 1)}, Over::Nothing, Aligned},
-    {"CrossPipesLines", Page::Directions3b, Rule::Column,
-     {BesidePicture(Page3bLines[2]), BesidePicture(Page3bLines[3])}, Over::Nothing, Aligned},
-    {"SinkLines", Page::Directions3b, Rule::Column,
-     {BesidePicture(Page3bLines[4]), BesidePicture(Page3bLines[5])}, Over::Nothing, Aligned},
+    {"BonusPipesBonusOverYou",
+     Page::Directions3b,
+     Rule::Column,
+     {Part(Page3bLines[0], 1), Part(Page3bLines[1], 1)},
+     Over::Nothing,
+     Aligned},
+    {"CrossPipesLines",
+     Page::Directions3b,
+     Rule::Column,
+     {BesidePicture(Page3bLines[2]), BesidePicture(Page3bLines[3])},
+     Over::Nothing,
+     Aligned},
+    {"SinkLines",
+     Page::Directions3b,
+     Rule::Column,
+     {BesidePicture(Page3bLines[4]), BesidePicture(Page3bLines[5])},
+     Over::Nothing,
+     Aligned},
     // the scoring table: "Points" and ":" end the part before the last
     {"PointsColumn", Page::Directions5, Rule::Column,
      Column(std::span(Page5Lines).first(8), -2, -2), Over::Nothing, Aligned},
-    {"ColonColumn", Page::Directions5, Rule::Column,
-     Column(std::span(Page5Lines).first(8), -2, -1), Over::Nothing, Aligned},
+    {"ColonColumn", Page::Directions5, Rule::Column, Column(std::span(Page5Lines).first(8), -2, -1),
+     Over::Nothing, Aligned},
     // the legend captions, each over its picture
-    {"CaptionPipe", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[2], 0)},
-     Over::Picture0, OverPicture},
-    {"CaptionWater", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[2], 1)},
-     Over::Picture1, OverPicture},
-    {"CaptionHole", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[2], 2)},
-     Over::Picture2, OverPicture},
-    {"CaptionDirection", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[2], 3)}, Over::Picture3,
+    {"CaptionPipe",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[2], 0)},
+     Over::Picture0,
      OverPicture},
-    {"CaptionBonus", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[2], 4)}, Over::Picture4,
-     FirstCaptionLineReach},
-    {"CaptionTub", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[2], 5)}, Over::Picture5,
-     FirstCaptionLineReach},
-    {"CaptionLink", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[3], 0)},
-     Over::Picture0, OverPicture},
-    {"CaptionWell", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[3], 1)},
-     Over::Picture1, WellReach},
-    {"CaptionDirectionPipe", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[3], 2)}, Over::Picture3,
+    {"CaptionWater",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[2], 1)},
+     Over::Picture1,
      OverPicture},
-    {"CaptionBonusPipe", Page::Directions3a, Rule::Centred, {Part(Page3UpperLines[3], 3)}, Over::Picture4,
+    {"CaptionHole",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[2], 2)},
+     Over::Picture2,
+     OverPicture},
+    {"CaptionDirection",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[2], 3)},
+     Over::Picture3,
+     OverPicture},
+    {"CaptionBonus",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[2], 4)},
+     Over::Picture4,
+     FirstCaptionLineReach},
+    {"CaptionTub",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[2], 5)},
+     Over::Picture5,
+     FirstCaptionLineReach},
+    {"CaptionLink",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[3], 0)},
+     Over::Picture0,
+     OverPicture},
+    {"CaptionWell",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[3], 1)},
+     Over::Picture1,
+     WellReach},
+    {"CaptionDirectionPipe",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[3], 2)},
+     Over::Picture3,
+     OverPicture},
+    {"CaptionBonusPipe",
+     Page::Directions3a,
+     Rule::Centred,
+     {Part(Page3UpperLines[3], 3)},
+     Over::Picture4,
      OverPicture},
     // centred by their coordinates
-    {"DirectionsTitle", Page::Directions1, Rule::Centred, {Whole(PageTitleY, Yellow, true)}, Over::Board,
+    {"DirectionsTitle",
+     Page::Directions1,
+     Rule::Centred,
+     {Whole(PageTitleY, Yellow, true)},
+     Over::Board,
      DirectionsTitleReach},
-    {"ContinuePrompt", Page::Directions1, Rule::Centred, {Whole(PromptY, White)}, Over::Board, CentredText},
-    {"ReturnPrompt", Page::Directions6, Rule::Centred, {Whole(PromptY, White)},
-     Over::Board, ReturnPromptReach},
-    {"OptionsMenuTitle", Page::Menu, Rule::Centred, {Whole(43, Yellow)}, Over::MenuPanel, CentredText},
+    {"ContinuePrompt",
+     Page::Directions1,
+     Rule::Centred,
+     {Whole(PromptY, White)},
+     Over::Board,
+     CentredText},
+    {"ReturnPrompt",
+     Page::Directions6,
+     Rule::Centred,
+     {Whole(PromptY, White)},
+     Over::Board,
+     ReturnPromptReach},
+    {"OptionsMenuTitle",
+     Page::Menu,
+     Rule::Centred,
+     {Whole(43, Yellow)},
+     Over::MenuPanel,
+     CentredText},
     // the maker's name over the first line's 24 blanks
-    {"MakerNameOverItsBlanks", Page::Maker, Rule::EndsBefore,
-     {Whole(MakerY[0], Yellow), Whole(MakerY[0], White)}, Over::Nothing, OneBlank},
+    {"MakerNameOverItsBlanks",
+     Page::Maker,
+     Rule::EndsBefore,
+     {Whole(MakerY[0], Yellow), Whole(MakerY[0], White)},
+     Over::Nothing,
+     OneBlank},
 };
 // clang-format on
 
@@ -350,8 +447,8 @@ TEST_P(LayoutTest, KeepsItsPlace) {
       const Span reference = Reference(page, c.over);
       ASSERT_LE(reference.first, reference.last) << "nothing to centre on";
       EXPECT_LE(std::abs(spans[0].Centre() - reference.Centre()), c.tolerance)
-          << "ink " << spans[0].first << ".." << spans[0].last << " over " << reference.first << ".."
-          << reference.last;
+          << "ink " << spans[0].first << ".." << spans[0].last << " over " << reference.first
+          << ".." << reference.last;
       break;
     }
     case Rule::EndsBefore: {

@@ -16,8 +16,8 @@ namespace kelvarin::testing {
 
 namespace {
 
-constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
-                                                      "KELVARI1.JFT", "KELVARI2.JFT"};
+constexpr std::array<const char*, 5> ResourceFiles = {
+    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 bool HoldsResources(const std::filesystem::path& folder) {
   for (const char* name : ResourceFiles)
@@ -29,7 +29,8 @@ bool HoldsResources(const std::filesystem::path& folder) {
 // it, so that the files are missing.
 // The game's settings and data folders are the folder's own, so that no
 // player's settings reach a test and no test's reach a player.
-[[noreturn]] void RunGame(const std::filesystem::path& folder, const std::vector<std::string>& options = {}) {
+[[noreturn]] void RunGame(const std::filesystem::path& folder,
+                          const std::vector<std::string>& options = {}) {
   const char* binary = HoldsResources(folder) ? KELVARIN_BINARY : KELVARIN_BARE_BINARY;
   setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
@@ -67,7 +68,8 @@ void CopyResources(const std::filesystem::path& folder) {
     std::filesystem::copy_file(std::filesystem::path(KELVARIN_GAME_DIR) / name, folder / name);
 }
 
-pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option) {
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
+                const char* option) {
   return StartGame(folder, display, std::vector<std::string>{option});
 }
 
@@ -125,7 +127,8 @@ bool AwaitWholePng(const std::filesystem::path& file, std::chrono::milliseconds 
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     const std::string bytes = ReadWhole(file);
-    if (bytes.size() >= End.size() && bytes.compare(bytes.size() - End.size(), End.size(), End) == 0)
+    if (bytes.size() >= End.size() &&
+        bytes.compare(bytes.size() - End.size(), End.size(), End) == 0)
       return true;
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -35,7 +35,8 @@ void CopyResources(const std::filesystem::path& folder);
 pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
                 const std::vector<std::string>& options = {});
 // The same with one option.
-pid_t StartGame(const std::filesystem::path& folder, const std::string& display, const char* option);
+pid_t StartGame(const std::filesystem::path& folder, const std::string& display,
+                const char* option);
 // Starts the game in folder on a new pseudo-terminal, with no DISPLAY;
 // terminal is the terminal's controlling side.
 pid_t StartGameOnTerminal(const std::filesystem::path& folder, int& terminal);

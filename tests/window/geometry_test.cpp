@@ -23,12 +23,13 @@ TEST_P(FitViewTest, CentresTheLargestFourByThreeRectangle) {
   EXPECT_EQ(v.h, c.view.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, FitViewTest,
-                         ::testing::Values(FitCase{1280, 960, {0, 0, 1280, 960}},       // exact
-                                           FitCase{1920, 1080, {240, 0, 1440, 1080}},   // bars left and right
-                                           FitCase{800, 800, {0, 100, 800, 600}},       // bars above and below
-                                           FitCase{640, 350, {87, 0, 466, 350}},        // the screen's own size
-                                           FitCase{641, 481, {0, 0, 641, 480}}));       // one spare row goes below
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FitViewTest,
+    ::testing::Values(FitCase{1280, 960, {0, 0, 1280, 960}},      // exact
+                      FitCase{1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+                      FitCase{800, 800, {0, 100, 800, 600}},      // bars above and below
+                      FitCase{640, 350, {87, 0, 466, 350}},       // the screen's own size
+                      FitCase{641, 481, {0, 0, 641, 480}}));      // one spare row goes below
 
 class IntegerViewTest : public ::testing::TestWithParam<FitCase> {};
 
@@ -41,13 +42,14 @@ TEST_P(IntegerViewTest, CentresTheScreenAtTheLargestWholeNumberBothWays) {
   EXPECT_EQ(v.h, c.view.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, IntegerViewTest,
-                         ::testing::Values(FitCase{1280, 960, {0, 130, 1280, 700}},    // the width decides
-                                           FitCase{1920, 1080, {0, 15, 1920, 1050}},   // three both ways
-                                           FitCase{1300, 720, {10, 10, 1280, 700}},    // borders all round
-                                           FitCase{2000, 700, {360, 0, 1280, 700}},    // the height decides
-                                           FitCase{640, 350, {0, 0, 640, 350}},        // the screen's own size
-                                           FitCase{500, 300, {-70, -25, 640, 350}}));  // never below one
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, IntegerViewTest,
+    ::testing::Values(FitCase{1280, 960, {0, 130, 1280, 700}},    // the width decides
+                      FitCase{1920, 1080, {0, 15, 1920, 1050}},   // three both ways
+                      FitCase{1300, 720, {10, 10, 1280, 700}},    // borders all round
+                      FitCase{2000, 700, {360, 0, 1280, 700}},    // the height decides
+                      FitCase{640, 350, {0, 0, 640, 350}},        // the screen's own size
+                      FitCase{500, 300, {-70, -25, 640, 350}}));  // never below one
 
 struct FactorCase {
   int output, size, factor;
@@ -114,8 +116,10 @@ TEST_P(FirstWindowSizeTest, IsTwiceTheLogicalSizeOrTheLargestThatFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FirstWindowSizeTest,
-                         ::testing::Values(StartCase{1280, 1024, {1280, 960}}, StartCase{3840, 2160, {1280, 960}},
-                                           StartCase{1280, 960, {1280, 960}}, StartCase{1024, 768, {1024, 768}},
+                         ::testing::Values(StartCase{1280, 1024, {1280, 960}},
+                                           StartCase{3840, 2160, {1280, 960}},
+                                           StartCase{1280, 960, {1280, 960}},
+                                           StartCase{1024, 768, {1024, 768}},
                                            StartCase{1366, 700, {933, 700}}));
 
 }  // namespace

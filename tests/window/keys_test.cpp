@@ -1,3 +1,5 @@
+#include "platform/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "devices/sdl/sdl_keys.h"
 #include "devices/sdl/terminal.h"
-#include "platform/keys.h"
 
 namespace kelvarin {
 namespace {
@@ -71,13 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDownCase{"F1", SDLK_F1, KMOD_NONE, 0, KeyMeaning::Keystroke, "F1"},
         KeyDownCase{"F11", SDLK_F11, KMOD_NONE, 0, KeyMeaning::Keystroke, "F11"},
         KeyDownCase{"KeypadUpWithoutNumLock", SDLK_KP_8, KMOD_NONE, 0, KeyMeaning::Keystroke, "Up"},
-        KeyDownCase{"KeypadEndWithoutNumLock", SDLK_KP_1, KMOD_NONE, 0, KeyMeaning::Keystroke, "End"},
+        KeyDownCase{"KeypadEndWithoutNumLock", SDLK_KP_1, KMOD_NONE, 0, KeyMeaning::Keystroke,
+                    "End"},
         KeyDownCase{"KeypadDigitIsTypedText", SDLK_KP_8, KMOD_NUM, 0, KeyMeaning::Nothing, nullptr},
         KeyDownCase{"LetterIsTypedText", SDLK_q, KMOD_NONE, 0, KeyMeaning::Nothing, nullptr},
         KeyDownCase{"SpaceIsTypedText", SDLK_SPACE, KMOD_NONE, 0, KeyMeaning::Nothing, nullptr},
         KeyDownCase{"Shift", SDLK_LSHIFT, KMOD_LSHIFT, 0, KeyMeaning::Nothing, nullptr},
         KeyDownCase{"AltEnter", SDLK_RETURN, KMOD_LALT, 0, KeyMeaning::ToggleFullscreen, nullptr},
-        KeyDownCase{"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, 0, KeyMeaning::ToggleFullscreen, nullptr},
+        KeyDownCase{"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, 0, KeyMeaning::ToggleFullscreen,
+                    nullptr},
         KeyDownCase{"HeldAltEnter", SDLK_RETURN, KMOD_LALT, 1, KeyMeaning::Nothing, nullptr},
         KeyDownCase{"F12", SDLK_F12, KMOD_NONE, 0, KeyMeaning::Screenshot, nullptr},
         KeyDownCase{"ShiftF12", SDLK_F12, KMOD_LSHIFT, 0, KeyMeaning::Screenshot, nullptr},
@@ -111,11 +114,15 @@ TEST_P(TypedTextTest, GivesAKeystrokeForEachPrintableCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TypedTextTest,
-    ::testing::Values(TextCase{"Letter", "q", {{113, 16}}}, TextCase{"Capital", "Q", {{81, 16}}},
-                      TextCase{"Space", " ", {KeystrokeForCharacter(' ')}},
-                      TextCase{"Several", "y1", {KeystrokeForCharacter('y'), KeystrokeForCharacter('1')}},
-                      TextCase{"NotOnThePcKeyboard", "\xc3\xa9", {}},
-                      TextCase{"MixedIn", "a\xc3\xa9" "b", {KeystrokeForCharacter('a'), KeystrokeForCharacter('b')}}),
+    ::testing::Values(
+        TextCase{"Letter", "q", {{113, 16}}}, TextCase{"Capital", "Q", {{81, 16}}},
+        TextCase{"Space", " ", {KeystrokeForCharacter(' ')}},
+        TextCase{"Several", "y1", {KeystrokeForCharacter('y'), KeystrokeForCharacter('1')}},
+        TextCase{"NotOnThePcKeyboard", "\xc3\xa9", {}},
+        TextCase{"MixedIn",
+                 "a\xc3\xa9"
+                 "b",
+                 {KeystrokeForCharacter('a'), KeystrokeForCharacter('b')}}),
     [](const auto& c) { return std::string(c.param.what); });
 
 struct TerminalCase {
@@ -142,8 +149,7 @@ TEST_P(TerminalBytesTest, GiveOneKeystrokeAKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, TerminalBytesTest,
-    ::testing::Values(TerminalCase{"Letter", "x", {"x"}},
-                      TerminalCase{"Return", "\r", {"Enter"}},
+    ::testing::Values(TerminalCase{"Letter", "x", {"x"}}, TerminalCase{"Return", "\r", {"Enter"}},
                       TerminalCase{"LineFeed", "\n", {"Enter"}},
                       TerminalCase{"Delete", "\x7f", {"Backspace"}},
                       TerminalCase{"Tab", "\t", {"Tab"}},

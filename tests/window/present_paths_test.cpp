@@ -27,7 +27,8 @@ Frame Stripes() {
   Surface surface;
   SetGraphicsMode(surface);
   for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) surface.pages[0][y * ScreenWidth + x] = (x / 3 + y / 2 + x * y % 5) % 16;
+    for (int x = 0; x < ScreenWidth; ++x)
+      surface.pages[0][y * ScreenWidth + x] = (x / 3 + y / 2 + x * y % 5) % 16;
   MouseDriver mouse;
   Frame frame;
   RenderFrame(surface, mouse, frame);
@@ -39,7 +40,8 @@ bool Drawn(const std::vector<std::uint32_t>& pixels) {
   return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size() > 16;
 }
 
-std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, int& width, int& height) {
+std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, int& width,
+                                 int& height) {
   GameWindow window;
   std::string error;
   if (!OpenGameWindow(window, WindowStart{}, WindowScale::Sharp, path, error)) {
@@ -68,7 +70,8 @@ std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, i
 
 int LargestChannelGap(std::uint32_t a, std::uint32_t b) {
   int gap = 0;
-  for (int shift : {0, 8, 16}) gap = std::max(gap, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
+  for (int shift : {0, 8, 16})
+    gap = std::max(gap, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
   return gap;
 }
 

@@ -30,7 +30,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
 
 // The note of a recording's end that starts with what.
 std::string EndNote(const std::string& recording, const std::string& what) {
@@ -60,7 +62,8 @@ RgbImage MappedBack(const RgbImage& shot) {
   RgbImage screen{ScreenW, ScreenH, {}};
   for (int y = 0; y < ScreenH; ++y)
     for (int x = 0; x < ScreenW; ++x) {
-      const int sx = (2 * x + 1) * shot.width / (2 * ScreenW), sy = (2 * y + 1) * shot.height / (2 * ScreenH);
+      const int sx = (2 * x + 1) * shot.width / (2 * ScreenW),
+                sy = (2 * y + 1) * shot.height / (2 * ScreenH);
       screen.pixels.push_back(shot.pixels.at(static_cast<std::size_t>(sy) * shot.width + sx));
     }
   return screen;
@@ -82,7 +85,9 @@ int PixelsApart(const RgbImage& mapped, const RgbImage& screen) {
   int apart = 0;
   for (int y = 0; y < ScreenH; ++y)
     for (int x = 0; x < ScreenW; ++x) {
-      const auto at = [&](int row) { return screen.pixels[std::clamp(row, 0, ScreenH - 1) * ScreenW + x]; };
+      const auto at = [&](int row) {
+        return screen.pixels[std::clamp(row, 0, ScreenH - 1) * ScreenW + x];
+      };
       const std::uint32_t c = mapped.pixels[y * ScreenW + x];
       apart += c != at(y) && !Between(c, at(y), at(y - 1)) && !Between(c, at(y), at(y + 1));
     }
@@ -101,7 +106,9 @@ struct Probe {
 };
 using Look = std::vector<Probe>;
 
-std::uint32_t Shown(int attribute) { return EgaRgb(DefaultPalette[static_cast<std::size_t>(attribute)]); }
+std::uint32_t Shown(int attribute) {
+  return EgaRgb(DefaultPalette[static_cast<std::size_t>(attribute)]);
+}
 
 const Look Prompt = {{215, 115, Shown(14)}, {450, 190, Shown(14)}};
 // The pause with its text, which is drawn just before the pause throws away
@@ -114,7 +121,8 @@ const Look Scoreboard = {{70, 30, Shown(1)}, {600, 300, Shown(1)}};
 class ReplayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+      GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
     display_ = std::make_unique<PrivateDisplay>();
     ASSERT_TRUE(display_->Running());
   }
@@ -126,7 +134,8 @@ class ReplayWindowTest : public ::testing::Test {
     return "the game said: " + ReadWhole(folder.path / "output.txt");
   }
   ShownWindow Start(const TempFolder& folder, const std::vector<std::string>& options,
-                    const std::string& title = "Kelvarin", std::chrono::milliseconds timeout = 20s) {
+                    const std::string& title = "Kelvarin",
+                    std::chrono::milliseconds timeout = 20s) {
     pid_ = StartGame(folder.path, display_->Name(), options);
     const auto window = WaitForWindow(display_->Name(), title, timeout);
     EXPECT_TRUE(window) << "no window titled " << title << "; " << Output(folder);
@@ -263,7 +272,8 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
 
   const std::string recording = ReadWhole(played.path / "game.rec");
   ASSERT_EQ(EndNote(recording, "exit"), "0") << recording;
-  for (const char* input : {"\nkey p\n", "\nkey o\n", "\nkey r\n", "\nkey Space\n", "\npress right\n"})
+  for (const char* input :
+       {"\nkey p\n", "\nkey o\n", "\nkey r\n", "\nkey Space\n", "\npress right\n"})
     EXPECT_NE(recording.find(input), std::string::npos) << input;
 
   HarnessClient headless(StartOf(recording));
@@ -294,7 +304,8 @@ TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   Click(PickX, PickY);
   // Killed once the recording on disk holds the five clicks and a second
   // after the last of them.
-  for (const auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+  for (const auto end = std::chrono::steady_clock::now() + 20s;
+       std::chrono::steady_clock::now() < end;) {
     const Presses recorded = LeftPresses(ReadWhole(played.path / "game.rec"));
     if (recorded.count >= 5 && recorded.after >= 1000) break;
     std::this_thread::sleep_for(50ms);

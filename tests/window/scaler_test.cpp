@@ -1,8 +1,9 @@
 // The window's scaler: a present that sends only the output pixels of the
 // changed rectangle leaves the window exactly as a whole redraw would.
+#include "devices/common/scaler.h"
+
 #include <gtest/gtest.h>
 
-#include "devices/common/scaler.h"
 #include "devices/sdl/window_start.h"
 #include "platform/surface.h"
 
@@ -19,7 +20,8 @@ void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.name; }
 
 Frame Pattern(std::uint32_t seed) {
   Frame frame(PagePixels);
-  for (int i = 0; i < PagePixels; ++i) frame[i] = (static_cast<std::uint32_t>(i) * 2654435761u + seed) & 0xFFFFFF;
+  for (int i = 0; i < PagePixels; ++i)
+    frame[i] = (static_cast<std::uint32_t>(i) * 2654435761u + seed) & 0xFFFFFF;
   return frame;
 }
 
@@ -36,7 +38,8 @@ TEST_P(PartialUpdateTest, MatchesAWholeRedraw) {
 
   const Frame next = Pattern(2);
   for (int y = c.changed.y; y < c.changed.y + c.changed.h; ++y)
-    for (int x = c.changed.x; x < c.changed.x + c.changed.w; ++x) frame[y * ScreenWidth + x] = next[y * ScreenWidth + x];
+    for (int x = c.changed.x; x < c.changed.x + c.changed.w; ++x)
+      frame[y * ScreenWidth + x] = next[y * ScreenWidth + x];
   const PixelRect area = OutputArea(scaler, c.changed);
   Scale(scaler, frame, area, window.data() + area.y * width + area.x, width);
 
@@ -51,12 +54,14 @@ TEST_P(PartialUpdateTest, MatchesAWholeRedraw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, PartialUpdateTest,
-    ::testing::Values(UpdateCase{"FlowStepSharp1280x960", WindowScale::Sharp, 1280, 960, {101, 57, 7, 6}},
-                      UpdateCase{"CursorAtTheCornerSharp1440x1080", WindowScale::Sharp, 1440, 1080, {0, 0, 11, 16}},
-                      UpdateCase{"LastPixelSharp1000x750", WindowScale::Sharp, 1000, 750, {639, 349, 1, 1}},
-                      UpdateCase{"OnePixelSharp640x480", WindowScale::Sharp, 640, 480, {320, 175, 1, 1}},
-                      UpdateCase{"BottomRowsSharp2560x1920", WindowScale::Sharp, 2560, 1920, {0, 340, 640, 10}},
-                      UpdateCase{"FlowStepIntegerTwice", WindowScale::Integer, 2, 0, {101, 57, 7, 6}}),
+    ::testing::Values(
+        UpdateCase{"FlowStepSharp1280x960", WindowScale::Sharp, 1280, 960, {101, 57, 7, 6}},
+        UpdateCase{
+            "CursorAtTheCornerSharp1440x1080", WindowScale::Sharp, 1440, 1080, {0, 0, 11, 16}},
+        UpdateCase{"LastPixelSharp1000x750", WindowScale::Sharp, 1000, 750, {639, 349, 1, 1}},
+        UpdateCase{"OnePixelSharp640x480", WindowScale::Sharp, 640, 480, {320, 175, 1, 1}},
+        UpdateCase{"BottomRowsSharp2560x1920", WindowScale::Sharp, 2560, 1920, {0, 340, 640, 10}},
+        UpdateCase{"FlowStepIntegerTwice", WindowScale::Integer, 2, 0, {101, 57, 7, 6}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(OutputAreaTest, NothingChangedSendsNothing) {

@@ -21,15 +21,20 @@ bool UnmixedPixels(const ScaleAxis& axis, int size, std::vector<int>& at) {
 
 }  // namespace
 
-std::vector<std::uint32_t> ScreenPixelsOfShot(const std::vector<std::uint32_t>& shot, int width, int height) {
-  if (width <= 0 || height <= 0 || shot.size() != static_cast<std::size_t>(width) * height) return {};
+std::vector<std::uint32_t> ScreenPixelsOfShot(const std::vector<std::uint32_t>& shot, int width,
+                                              int height) {
+  if (width <= 0 || height <= 0 || shot.size() != static_cast<std::size_t>(width) * height)
+    return {};
   const Scaler scaler = SharpScaler(width, height);
   std::vector<int> columns, rows;
-  if (!UnmixedPixels(scaler.x, ScreenWidth, columns) || !UnmixedPixels(scaler.y, ScreenHeight, rows)) return {};
+  if (!UnmixedPixels(scaler.x, ScreenWidth, columns) ||
+      !UnmixedPixels(scaler.y, ScreenHeight, rows))
+    return {};
   std::vector<std::uint32_t> screen;
   screen.reserve(PagePixels);
   for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) screen.push_back(shot[static_cast<std::size_t>(rows[y]) * width + columns[x]]);
+    for (int x = 0; x < ScreenWidth; ++x)
+      screen.push_back(shot[static_cast<std::size_t>(rows[y]) * width + columns[x]]);
   return screen;
 }
 

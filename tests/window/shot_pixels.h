@@ -10,6 +10,7 @@ namespace kelvarin::testing {
 
 // shot: width x height pixels, 0xRRGGBB. Empty when the shot is too small
 // to show every screen pixel unmixed.
-std::vector<std::uint32_t> ScreenPixelsOfShot(const std::vector<std::uint32_t>& shot, int width, int height);
+std::vector<std::uint32_t> ScreenPixelsOfShot(const std::vector<std::uint32_t>& shot, int width,
+                                              int height);
 
 }  // namespace kelvarin::testing

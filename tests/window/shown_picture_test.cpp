@@ -50,25 +50,42 @@ void Plot(Surface& surface, int page, int x, int y) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, ShownPictureTest,
     ::testing::Values(
-        ChangeCase{"HiddenCursorMoves", false, [](Surface&, MouseDriver& m) { DeliverPointer(m, 300, 200); }, {}},
-        ChangeCase{"DrawnCursorMoves", true, [](Surface&, MouseDriver& m) { DeliverPointer(m, 104, 60); },
+        ChangeCase{"HiddenCursorMoves",
+                   false,
+                   [](Surface&, MouseDriver& m) { DeliverPointer(m, 300, 200); },
+                   {}},
+        ChangeCase{"DrawnCursorMoves",
+                   true,
+                   [](Surface&, MouseDriver& m) { DeliverPointer(m, 104, 60); },
                    {100, 50, 15, 26}},
-        ChangeCase{"CursorShows", false, [](Surface&, MouseDriver& m) { m.hideCount = 0; }, {100, 50, 11, 16}},
-        ChangeCase{"CursorAtTheEdge", true, [](Surface&, MouseDriver& m) { DeliverPointer(m, 635, 345); },
+        ChangeCase{"CursorShows",
+                   false,
+                   [](Surface&, MouseDriver& m) { m.hideCount = 0; },
+                   {100, 50, 11, 16}},
+        ChangeCase{"CursorAtTheEdge",
+                   true,
+                   [](Surface&, MouseDriver& m) { DeliverPointer(m, 635, 345); },
                    {100, 50, 540, 300}},
-        ChangeCase{"APixelOfTheShownPage", false, [](Surface& s, MouseDriver&) { Plot(s, 0, 7, 9); },
+        ChangeCase{"APixelOfTheShownPage",
+                   false,
+                   [](Surface& s, MouseDriver&) { Plot(s, 0, 7, 9); },
                    {7, 9, 1, 1}},
-        ChangeCase{"TwoPixelsApart", false,
+        ChangeCase{"TwoPixelsApart",
+                   false,
                    [](Surface& s, MouseDriver&) {
                      Plot(s, 0, 7, 9);
                      Plot(s, 0, 20, 3);
                    },
                    {7, 3, 14, 7}},
         ChangeCase{"TheHiddenPage", false, [](Surface& s, MouseDriver&) { Plot(s, 1, 7, 9); }, {}},
-        ChangeCase{"TheSamePixelsDrawnAgain", false, [](Surface& s, MouseDriver&) { ++s.revision; }, {}},
-        ChangeCase{"APaletteEntry", false, [](Surface& s, MouseDriver&) { SetPaletteEntry(s, 3, 9); },
+        ChangeCase{
+            "TheSamePixelsDrawnAgain", false, [](Surface& s, MouseDriver&) { ++s.revision; }, {}},
+        ChangeCase{"APaletteEntry",
+                   false,
+                   [](Surface& s, MouseDriver&) { SetPaletteEntry(s, 3, 9); },
                    {0, 0, ScreenWidth, ScreenHeight}},
-        ChangeCase{"TheOtherPageShown", false,
+        ChangeCase{"TheOtherPageShown",
+                   false,
                    [](Surface& s, MouseDriver&) {
                      s.pages[1][5 * ScreenWidth + 600] = 3;
                      s.displayedPage = Page1Offset;

@@ -34,7 +34,8 @@ class SoundCardTest : public ::testing::Test {
   std::vector<float> Played() const {
     const std::string bytes = ReadWhole(file_);
     std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(samples.size() * sizeof(float)),
+    std::copy(bytes.begin(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(samples.size() * sizeof(float)),
               reinterpret_cast<char*>(samples.data()));
     return samples;
   }
@@ -82,8 +83,8 @@ TEST_F(SoundCardTest, AMelodyOfShortTonesPlaysBackToBack) {
   const double seconds = static_cast<double>(sounds.back().second - sounds[0].first) / Rate;
   EXPECT_GT(seconds, melody - 0.002);
   EXPECT_LT(seconds, melody + 0.015);
-  const float peak = std::abs(*std::max_element(played.begin(), played.end(),
-                                                [](float a, float b) { return std::abs(a) < std::abs(b); }));
+  const float peak = std::abs(*std::max_element(
+      played.begin(), played.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
   EXPECT_GT(peak, 0.1f);
   EXPECT_LT(peak, 0.6f) << "a moderate level";
 }

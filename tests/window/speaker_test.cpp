@@ -112,7 +112,8 @@ TEST_F(SynthFixture, ATonePlayedAsTheOneBeforeEndsFollowsItWithoutAGap) {
   EXPECT_EQ(synth.tones[1].start, synth.tones[0].end);
   Render(0.1);
   const float steady = Peak(0.015, 0.025);
-  for (double t = 0.013; t < 0.05; t += 0.001) EXPECT_GT(Peak(t, t + 0.002), 0.5 * steady) << "at " << t;
+  for (double t = 0.013; t < 0.05; t += 0.001)
+    EXPECT_GT(Peak(t, t + 0.002), 0.5 * steady) << "at " << t;
 }
 
 TEST_F(SynthFixture, AToneAfterAPauseComesAsSoonAsTheCardCanPlayIt) {

@@ -1,7 +1,7 @@
 // The game started from a terminal or with nowhere to show anything: the
 // missing-files message on the terminal waits for one key, read raw, and
-// leaves the terminal as it found it, after a key or a stop signal; without a terminal or a display the
-// program ends at once instead of waiting for a key nobody can give.
+// leaves the terminal as it found it, after a key or a stop signal; without a terminal or a display
+// the program ends at once instead of waiting for a key nobody can give.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -56,7 +56,7 @@ TEST(Terminal, MissingFilesMessageWaitsForOneKeyAndLeavesTheTerminalAsItWas) {
   ASSERT_GT(pid, 0);
   EXPECT_NE(ReadUntil(terminal, "NEEDS FILES", 10s).find("NEEDS FILES"), std::string::npos);
   EXPECT_TRUE(AwaitRawKeys(terminal, 5s)) << "keys are read without echo";
-  EXPECT_EQ(WaitForExit(pid, 0ms) , -1) << "the message waits for a key";
+  EXPECT_EQ(WaitForExit(pid, 0ms), -1) << "the message waits for a key";
   close(terminal);
 }
 
@@ -101,7 +101,8 @@ TEST(NoDisplay, AGameWithoutAWindowEndsWithCodeOneAndSaysWhy) {
   CopyResources(folder.path);
   const pid_t pid = StartGame(folder.path, "");
   EXPECT_EQ(WaitForExit(pid, 10s), 1);
-  EXPECT_NE(ReadWhole(folder.path / "output.txt").find("cannot open its window"), std::string::npos);
+  EXPECT_NE(ReadWhole(folder.path / "output.txt").find("cannot open its window"),
+            std::string::npos);
 }
 
 }  // namespace

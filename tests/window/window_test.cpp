@@ -55,7 +55,8 @@ Picture ReadPicture(const std::filesystem::path& file) {
   const std::size_t stride = 1 + 3 * static_cast<std::size_t>(picture.width);
   std::vector<unsigned char> raw(stride * picture.height);
   uLongf size = raw.size();
-  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()), compressed.size()) != Z_OK)
+  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()),
+                 compressed.size()) != Z_OK)
     return {};
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
@@ -72,7 +73,8 @@ std::size_t Colours(const Picture& picture) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+      GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
     display_ = std::make_unique<PrivateDisplay>();
     ASSERT_TRUE(display_->Running());
   }
@@ -82,7 +84,8 @@ class WindowTest : public ::testing::Test {
 
   const std::string& Display() const { return display_->Name(); }
   void Start(bool withResources, const std::vector<std::string>& options = {}) {
-    if (withResources && !std::filesystem::exists(folder_.path / "KELVARIN.OV0")) CopyResources(folder_.path);
+    if (withResources && !std::filesystem::exists(folder_.path / "KELVARIN.OV0"))
+      CopyResources(folder_.path);
     pid_ = StartGame(folder_.path, Display(), options);
   }
   ShownWindow AwaitWindow() {
@@ -90,7 +93,9 @@ class WindowTest : public ::testing::Test {
     EXPECT_TRUE(window) << "no window; " << Output();
     return window.value_or(ShownWindow{});
   }
-  int Exit(std::chrono::milliseconds timeout = 5s) { return WaitForExit(std::exchange(pid_, -1), timeout); }
+  int Exit(std::chrono::milliseconds timeout = 5s) {
+    return WaitForExit(std::exchange(pid_, -1), timeout);
+  }
   std::string Output() const { return "the game said: " + ReadWhole(folder_.path / "output.txt"); }
   bool Appears(const char* name, std::chrono::milliseconds timeout) const {
     return AwaitWholePng(folder_.path / name, timeout);
@@ -117,9 +122,7 @@ class WindowTest : public ::testing::Test {
 // The tests that need the game to get past its resource check.
 class GameWindowTest : public WindowTest {
  protected:
-  void SetUp() override {
-      WindowTest::SetUp();
-  }
+  void SetUp() override { WindowTest::SetUp(); }
 };
 
 TEST_F(GameWindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
@@ -137,7 +140,8 @@ TEST_F(GameWindowTest, ShowsTheInstalledIcon) {
   Start(true);
   const ShownWindow window = AwaitWindow();
   const std::vector<unsigned long> values = WindowIcon(Display(), window.id);
-  const Picture icon = ReadPicture(std::filesystem::path(KELVARIN_ICON_DIR) / "hicolor/64x64/apps/kelvarin.png");
+  const Picture icon =
+      ReadPicture(std::filesystem::path(KELVARIN_ICON_DIR) / "hicolor/64x64/apps/kelvarin.png");
   ASSERT_EQ(icon.width, 64);
   ASSERT_EQ(values.size(), 2 + icon.pixels.size());
   EXPECT_EQ(values[0], 64u);
@@ -187,8 +191,9 @@ std::vector<std::array<int, 4>> Presents(const std::filesystem::path& log) {
 }
 
 void MovePointer(const std::string& display, unsigned long id, int x, int y) {
-  const std::string command = "DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(id) +
-                              " " + std::to_string(x) + " " + std::to_string(y);
+  const std::string command = "DISPLAY=" + display + " xdotool mousemove --window " +
+                              std::to_string(id) + " " + std::to_string(x) + " " +
+                              std::to_string(y);
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -216,7 +221,8 @@ TEST_F(GameWindowTest, PresentsOnlyWhatThePlayerSeesChange) {
     std::this_thread::sleep_for(20ms);
   }
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(Presents(log).size(), settled) << "the pointer moved with the cursor hidden\n" << ReadWhole(log);
+  EXPECT_EQ(Presents(log).size(), settled) << "the pointer moved with the cursor hidden\n"
+                                           << ReadWhole(log);
 
   ASSERT_TRUE(PressKeys(Display(), window.id, "Return"));
   std::this_thread::sleep_for(1500ms);
@@ -248,7 +254,9 @@ TEST_F(GameWindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
 // The window's settings, kept in the folder's config/kelvarin/kelvarin.ini.
 class SettingsWindowTest : public WindowTest {
  protected:
-  std::filesystem::path SettingsFile() const { return folder_.path / "config/kelvarin/kelvarin.ini"; }
+  std::filesystem::path SettingsFile() const {
+    return folder_.path / "config/kelvarin/kelvarin.ini";
+  }
   void WriteSettings(const std::string& text) const {
     std::filesystem::create_directories(SettingsFile().parent_path());
     std::ofstream(SettingsFile(), std::ios::binary) << text;
@@ -256,8 +264,9 @@ class SettingsWindowTest : public WindowTest {
   // Once the server has the new size, the game hears of it before it hears
   // of anything sent to the window after, as the server keeps their order.
   void Resize(const ShownWindow& window, int w, int h) const {
-    const std::string command = "DISPLAY=" + Display() + " xdotool windowsize " + std::to_string(window.id) + " " +
-                                std::to_string(w) + " " + std::to_string(h);
+    const std::string command = "DISPLAY=" + Display() + " xdotool windowsize " +
+                                std::to_string(window.id) + " " + std::to_string(w) + " " +
+                                std::to_string(h);
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (WindowNow(Display(), window.id).width != w && std::chrono::steady_clock::now() < end)
@@ -287,7 +296,8 @@ TEST_F(SettingsWindowTest, ARememberedFullScreenIsAskedForAndWindowedOverridesIt
     WriteSettings("fullscreen=1\nwidth=800\nheight=600\n");
     WindowManagerSeat manager(Display());
     Start(true, windowed ? std::vector<std::string>{"--windowed"} : std::vector<std::string>{});
-    EXPECT_EQ(manager.NextFullscreenRequest(windowed ? 5s : 20s), windowed ? Fullscreen::NotAsked : Fullscreen::Enter)
+    EXPECT_EQ(manager.NextFullscreenRequest(windowed ? 5s : 20s),
+              windowed ? Fullscreen::NotAsked : Fullscreen::Enter)
         << (windowed ? "--windowed" : "remembered");
     const ShownWindow window = AwaitWindow();
     if (windowed) {
@@ -332,7 +342,8 @@ TEST_F(SettingsWindowTest, IntegerScalingShowsEveryScreenPixelAsTheSameSquare) {
     for (int x = 0; x < 1280; ++x) {
       const bool inside = y >= Border && y < Border + 700;
       // The square's top-left pixel: what the screen pixel is.
-      const std::uint32_t square = inside ? shown[(Border + (y - Border) / 2 * 2) * 1280 + x / 2 * 2] : 0;
+      const std::uint32_t square =
+          inside ? shown[(Border + (y - Border) / 2 * 2) * 1280 + x / 2 * 2] : 0;
       ASSERT_EQ(shown[y * 1280 + x], square) << "at " << x << "," << y;
       if (inside && (y - Border) % 2 == 0 && x % 2 == 0) screen.pixels.push_back(square);
     }

@@ -55,11 +55,13 @@ std::optional<ShownWindow> FindWindow(Display* display, const std::string& title
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return {};
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return {};
   std::optional<ShownWindow> found;
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
-    if (TitleOf(display, children[i]) == title && XGetWindowAttributes(display, children[i], &attributes) &&
+    if (TitleOf(display, children[i]) == title &&
+        XGetWindowAttributes(display, children[i], &attributes) &&
         attributes.map_state == IsViewable)
       found = ShownWindow{children[i], attributes.width, attributes.height};
   }
@@ -95,8 +97,8 @@ PrivateDisplay::PrivateDisplay() {
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
     const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
@@ -138,8 +140,8 @@ std::vector<unsigned long> WindowIcon(const std::string& display, unsigned long 
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   const Atom icon = XInternAtom(x.get(), "_NET_WM_ICON", False);
-  if (XGetWindowProperty(x.get(), id, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) != Success ||
+  if (XGetWindowProperty(x.get(), id, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) != Success ||
       !data)
     return {};
   // Xlib hands 32-bit items over as longs.
@@ -153,12 +155,14 @@ std::vector<std::uint32_t> WindowPixels(const std::string& display, unsigned lon
   const DisplayHandle x(OpenDisplay(display));
   XWindowAttributes attributes{};
   if (!x || !XGetWindowAttributes(x.get(), id, &attributes)) return {};
-  XImage* image = XGetImage(x.get(), id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(x.get(), id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (!image) return {};
   std::vector<std::uint32_t> pixels;
   pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
   for (int y = 0; y < attributes.height; ++y)
-    for (int px = 0; px < attributes.width; ++px)  // the private display's 24-bit TrueColor: 0xRRGGBB
+    for (int px = 0; px < attributes.width;
+         ++px)  // the private display's 24-bit TrueColor: 0xRRGGBB
       pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, px, y) & 0xffffff));
   XDestroyImage(image);
   return pixels;
@@ -172,9 +176,9 @@ bool PressKeys(const std::string& display, unsigned long id, const std::string& 
 }
 
 bool ClickAt(const std::string& display, unsigned long id, int x, int y, int button) {
-  const std::string command = "DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(id) +
-                              " " + std::to_string(x) + " " + std::to_string(y) + " click " +
-                              std::to_string(button);
+  const std::string command = "DISPLAY=" + display + " xdotool mousemove --window " +
+                              std::to_string(id) + " " + std::to_string(x) + " " +
+                              std::to_string(y) + " click " + std::to_string(button);
   return std::system(command.c_str()) == 0;
 }
 
@@ -204,7 +208,8 @@ WindowManagerSeat::~WindowManagerSeat() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
 
-WindowManagerSeat::Fullscreen WindowManagerSeat::NextFullscreenRequest(std::chrono::milliseconds timeout) {
+WindowManagerSeat::Fullscreen WindowManagerSeat::NextFullscreenRequest(
+    std::chrono::milliseconds timeout) {
   auto* x = static_cast<Display*>(display_);
   if (!x) return Fullscreen::NotAsked;
   const Atom state = XInternAtom(x, "_NET_WM_STATE", False);

@@ -88,13 +88,13 @@ LayoutRule Column(std::string where, std::span<const PageLine> lines, int word) 
 
 // The captions of a line, each over its picture; the word `conflicting`
 // (when there is one) is kept only as near as the others let it.
-void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line, std::span<const int> pictures,
-                 int conflicting = -1) {
+void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line,
+                 std::span<const int> pictures, int conflicting = -1) {
   for (std::size_t word = 0; word < pictures.size(); ++word) {
     const LegendPicture& p = LegendPictures[pictures[word]];
-    LayoutRule rule =
-        CentredOn("caption " + std::to_string(word) + " at y " + std::to_string(line.y),
-                  Line(line, static_cast<int>(word)), ColX(p.column), ColX(p.column) + 39 * p.cells - 1, 3);
+    LayoutRule rule = CentredOn(
+        "caption " + std::to_string(word) + " at y " + std::to_string(line.y),
+        Line(line, static_cast<int>(word)), ColX(p.column), ColX(p.column) + 39 * p.cells - 1, 3);
     if (static_cast<int>(word) == conflicting) rule.priority = Conflicting;
     rules.push_back(rule);
   }
@@ -102,7 +102,8 @@ void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line, std::span
 
 void AddLinesInside(std::vector<LayoutRule>& rules, std::span<const PageLine> lines, int x1) {
   for (const PageLine& line : lines)
-    rules.push_back(InsideOf("line at y " + std::to_string(line.y), Line(line, -1), x1, BoardRight));
+    rules.push_back(
+        InsideOf("line at y " + std::to_string(line.y), Line(line, -1), x1, BoardRight));
 }
 
 // The game's other fixed texts, drawn where they are drawn (with their
@@ -117,8 +118,8 @@ constexpr BoxedText BoxedTexts[] = {
     // play screen
     {"title", "K E L V A R I N   -   G A V R U N E   S O F T W A R E", 130, 1, 2, 66, 611},
     {"text",
-     "<\x1b|D\x1b|>irections       <\x1b|P\x1b|>ause       <\x1b|O\x1b|>ptions       <\x1b|Q\x1b|>uit", 125,
-     1, 1, 66, 611},
+     "<\x1b|D\x1b|>irections       <\x1b|P\x1b|>ause       <\x1b|O\x1b|>ptions       <\x1b|Q\x1b|>uit",
+     125, 1, 1, 66, 611},
     {"text", "Clock", 10, 1, 1, 0, 63},
     {"text", "Loops", 10, 1, 1, 0, 63},
     {"text", " 40", 16, 1, 0, 13, 48},
@@ -201,18 +202,24 @@ std::vector<LayoutRule> TextFontRules() {
   // after "Link" ask for nearly twice the width its 22 blanks before "Pipe"
   // allow. It is kept as near as the other rules let it.
   AddCaptions(rules, Page3UpperLines[3], LowerCaptionPictures, 1);
-  rules.push_back(CentredOn("directions title", Underlined(DirectionsTitle), BoardLeft, BoardRight, 4));
+  rules.push_back(
+      CentredOn("directions title", Underlined(DirectionsTitle), BoardLeft, BoardRight, 4));
   rules.back().priority = Conflicting;
   for (const PageTitle& title : {ScoringTitle, KeysTitle})
     rules.push_back(InsideOf("title", Underlined(title), BoardLeft, BoardRight));
   rules.push_back(InsideOf("maker heading", MakerHeading, BoardLeft, BoardRight));
-  rules.push_back(
-      CentredOn("continue prompt", {ContinuePrompt, ContinuePromptX, -1}, BoardLeft, BoardRight, 4));
-  rules.back().priority = Conflicting;
-  rules.push_back(CentredOn("return prompt", {ReturnPrompt, ReturnPromptX, -1}, BoardLeft, BoardRight, 4));
+  rules.push_back(CentredOn("continue prompt", {ContinuePrompt, ContinuePromptX, -1}, BoardLeft,
+                            BoardRight, 4));
   rules.back().priority = Conflicting;
   rules.push_back(
-      {"maker's name", Rule::EndsBefore, {{MakerName, MakerX, -1}, {MakerLines[0], MakerX, 0}}, 0, 0, 0});
+      CentredOn("return prompt", {ReturnPrompt, ReturnPromptX, -1}, BoardLeft, BoardRight, 4));
+  rules.back().priority = Conflicting;
+  rules.push_back({"maker's name",
+                   Rule::EndsBefore,
+                   {{MakerName, MakerX, -1}, {MakerLines[0], MakerX, 0}},
+                   0,
+                   0,
+                   0});
 
   using Lines = std::span<const PageLine>;
   for (Lines page :
@@ -258,7 +265,8 @@ using Widths = std::array<double, CodeCount>;
 GlyphSpan ExactSpan(const GlyphArt& art, double advance) {
   const PlacedInk placed = PlaceGlyph(art, static_cast<int>(advance));
   if (placed.ink == nullptr || placed.ink->width == 0) return {0, 0, false};
-  return {static_cast<double>(placed.left), static_cast<double>(placed.left + placed.ink->width - 1), true};
+  return {static_cast<double>(placed.left),
+          static_cast<double>(placed.left + placed.ink->width - 1), true};
 }
 
 // The same for any advance between whole columns, for the smooth stage of
@@ -269,7 +277,8 @@ GlyphSpan SmoothSpan(const GlyphArt& art, double advance) {
   const double own = art.inks.front().width;
   const double keep = std::min(art.advance - own, 1.0);
   const double width = advance >= art.advance ? own : std::min(own, advance - keep);
-  const double left = std::clamp(art.left + std::max(0.0, advance - art.advance) / 2, 0.0, CellSize - width);
+  const double left =
+      std::clamp(art.left + std::max(0.0, advance - art.advance) / 2, 0.0, CellSize - width);
   return {left, left + width - 1, true};
 }
 
@@ -279,7 +288,8 @@ struct Span {
   double first, last;
 };
 
-Span Measure(const std::vector<GlyphArt>& glyphs, SpanOf spanOf, const Widths& advances, const WordOf& word) {
+Span Measure(const std::vector<GlyphArt>& glyphs, SpanOf spanOf, const Widths& advances,
+             const WordOf& word) {
   Span span = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
   double along = word.x;
   int index = -1;
@@ -362,7 +372,8 @@ PlacedInk PlaceGlyph(const GlyphArt& art, int advance) {
   const int keep = std::min(art.advance - own.width, 1);
   for (const GlyphInk& ink : art.inks) {
     if (advance < art.advance && ink.width > advance - keep) continue;
-    return {&ink, std::clamp(art.left + std::max(0, advance - art.advance) / 2, 0, CellSize - ink.width)};
+    return {&ink,
+            std::clamp(art.left + std::max(0, advance - art.advance) / 2, 0, CellSize - ink.width)};
   }
   return {nullptr, 0};
 }
@@ -380,13 +391,15 @@ int WidestAdvance(const GlyphArt& art, bool capital) {
   return art.advance + (capital || blank ? MaxCapitalGrowth : MaxGrowth);
 }
 
-InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances, const WordOf& word) {
+InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances,
+                    const WordOf& word) {
   const Span s = Measure(glyphs, ExactSpan, AsWidths(advances), word);
   if (s.first > s.last) return {1, 0};
   return {static_cast<int>(s.first), static_cast<int>(s.last)};
 }
 
-RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances, const LayoutRule& rule) {
+RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances,
+                   const LayoutRule& rule) {
   return Judge(glyphs, ExactSpan, AsWidths(advances), rule);
 }
 
@@ -420,7 +433,8 @@ struct Problem {
 };
 
 double RuleCost(const Problem& p, SpanOf spanOf, const Widths& advances, int rule, double broken) {
-  const RuleError e = Judge(p.glyphs, spanOf, advances, p.rules[static_cast<std::size_t>(rule)], true);
+  const RuleError e =
+      Judge(p.glyphs, spanOf, advances, p.rules[static_cast<std::size_t>(rule)], true);
   const LayoutRule& r = p.rules[static_cast<std::size_t>(rule)];
   return r.priority * (broken * e.excess * e.excess + OffAim * e.error * e.error);
 }

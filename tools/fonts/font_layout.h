@@ -65,7 +65,8 @@ struct WordOf {
 enum class Rule {
   Column,      // the words' first ink columns lie within `tolerance` of each other
   Centred,     // the word's ink is centred on x1..x2 within `tolerance`
-  EndsBefore,  // the first word's ink ends more than half a blank, and a blank at most, before the second's
+  EndsBefore,  // the first word's ink ends more than half a blank, and a blank at most, before the
+               // second's
   Inside,      // the word's ink lies within x1..x2
 };
 
@@ -88,7 +89,8 @@ std::vector<LayoutRule> LayoutRules(std::string_view role);
 struct InkSpan {
   int first, last;
 };
-InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances, const WordOf& word);
+InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances,
+                    const WordOf& word);
 
 // How far a rule is from holding: 0 when it holds exactly, the measured
 // distance from its aim otherwise (for Column the spread, for Centred the
@@ -97,7 +99,8 @@ struct RuleError {
   double error;   // from the aim
   double excess;  // beyond the tolerance
 };
-RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances, const LayoutRule& rule);
+RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances,
+                   const LayoutRule& rule);
 
 // The advances closest to the font's own (weighted by how often each
 // character appears in the game's texts) with which every rule holds, and

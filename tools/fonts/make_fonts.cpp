@@ -83,10 +83,12 @@ using Slot = std::array<std::uint16_t, SlotWords>;
 // of that many pixels to the em.
 bool SelectSize(FT_Face face, int pixelWidth, int pixelSize) {
   if (FT_IS_SCALABLE(face))
-    return FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixelWidth), static_cast<FT_UInt>(pixelSize)) == 0;
+    return FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixelWidth),
+                              static_cast<FT_UInt>(pixelSize)) == 0;
   if (pixelWidth != pixelSize) return false;
   for (int i = 0; i < face->num_fixed_sizes; ++i)
-    if ((face->available_sizes[i].y_ppem + 32) / 64 == pixelSize) return FT_Select_Size(face, i) == 0;
+    if ((face->available_sizes[i].y_ppem + 32) / 64 == pixelSize)
+      return FT_Select_Size(face, i) == 0;
   return false;
 }
 
@@ -119,7 +121,8 @@ Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
   Rendered r;
   const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
   if (index == 0) {
-    if (code != LastCode) throw std::runtime_error(choice.source + " lacks code " + std::to_string(code));
+    if (code != LastCode)
+      throw std::runtime_error(choice.source + " lacks code " + std::to_string(code));
     return r;  // the delete character: nothing to draw, no room taken
   }
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
@@ -132,14 +135,17 @@ Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
   int first = CellSize, last = -1;
   for (int row = 0; row < static_cast<int>(bitmap.rows); ++row)
     for (int column = 0; column < static_cast<int>(bitmap.width); ++column)
-      if (BitmapPixel(bitmap, column, row)) first = std::min(first, column), last = std::max(last, column);
+      if (BitmapPixel(bitmap, column, row))
+        first = std::min(first, column), last = std::max(last, column);
   for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
     for (int column = first; column <= last; ++column) {
       if (!BitmapPixel(bitmap, column, row)) continue;
       const int y = top + row;
       if (column - first >= CellSize || y < 0 || y >= CellSize)
-        throw std::runtime_error(choice.output + ": code " + std::to_string(code) + " does not fit its cell");
-      r.ink.rows[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000 >> (column - first));
+        throw std::runtime_error(choice.output + ": code " + std::to_string(code) +
+                                 " does not fit its cell");
+      r.ink.rows[static_cast<std::size_t>(y)] |=
+          static_cast<std::uint16_t>(0x8000 >> (column - first));
     }
   }
   r.ink.width = last < first ? 0 : last - first + 1;
@@ -157,7 +163,8 @@ std::vector<GlyphArt> RenderGlyphs(FT_Library library, const FontChoice& choice)
   for (int width = choice.pixelWidth; width >= narrowest; --width) {
     if (!SelectSize(face.face, width, choice.pixelSize)) {
       if (width == choice.pixelWidth)
-        throw std::runtime_error(choice.source + " has no size " + std::to_string(choice.pixelWidth) + "x" +
+        throw std::runtime_error(choice.source + " has no size " +
+                                 std::to_string(choice.pixelWidth) + "x" +
                                  std::to_string(choice.pixelSize));
       break;
     }
@@ -186,8 +193,8 @@ std::vector<Slot> BuildFont(const std::vector<GlyphArt>& glyphs, const Advances&
     const PlacedInk placed = PlaceGlyph(art, advances[code]);
     if (placed.ink != nullptr)
       for (int row = 0; row < CellSize; ++row)
-        slot[static_cast<std::size_t>(row)] =
-            static_cast<std::uint16_t>(placed.ink->rows[static_cast<std::size_t>(row)] >> placed.left);
+        slot[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(
+            placed.ink->rows[static_cast<std::size_t>(row)] >> placed.left);
     slot[16] = static_cast<std::uint16_t>(advances[code]);
     widest = std::max(widest, advances[code]);
     slots.push_back(slot);
@@ -215,7 +222,8 @@ void WriteFont(const std::string& path, const std::vector<Slot>& slots) {
 void Report(const FontChoice& choice, const std::vector<GlyphArt>& glyphs,
             const std::vector<LayoutRule>& rules, const Advances& solved) {
   Advances own{};
-  for (int code = 0; code < CodeCount; ++code) own[code] = glyphs[static_cast<std::size_t>(code)].advance;
+  for (int code = 0; code < CodeCount; ++code)
+    own[code] = glyphs[static_cast<std::size_t>(code)].advance;
   std::cout << choice.output << ": advances";
   for (int code = FirstCode; code < LastCode; ++code)
     if (solved[code] != own[code])

@@ -35,7 +35,9 @@ constexpr std::uint32_t CursorFill = 0xFFFFFF;
 
 const PixelRect WholeScreen{0, 0, ScreenWidth, ScreenHeight};
 
-bool Inside(const PixelRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+bool Inside(const PixelRect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
 
 PixelRect CursorArea(int x, int y) { return {x, y, CursorWidth, CursorHeight}; }
 
@@ -94,7 +96,8 @@ void RenderFrame(const Surface& surface, const MouseDriver& mouse, Frame& frame)
   RenderFrameArea(surface, mouse, WholeScreen, frame);
 }
 
-void RenderFrameArea(const Surface& surface, const MouseDriver& mouse, const PixelRect& area, Frame& frame) {
+void RenderFrameArea(const Surface& surface, const MouseDriver& mouse, const PixelRect& area,
+                     Frame& frame) {
   frame.resize(PagePixels);
   // In the text mode the monitor shows the character screen, not the pages.
   std::array<std::uint32_t, 16> colours{};
@@ -103,7 +106,8 @@ void RenderFrameArea(const Surface& surface, const MouseDriver& mouse, const Pix
       colours[attribute] = EgaRgb(surface.palette[attribute]);
   const Page& page = DisplayedPage(surface);
   for (int y = area.y; y < area.y + area.h; ++y)
-    for (int i = y * ScreenWidth + area.x, end = i + area.w; i < end; ++i) frame[i] = colours[page[i] & 0x0F];
+    for (int i = y * ScreenWidth + area.x, end = i + area.w; i < end; ++i)
+      frame[i] = colours[page[i] & 0x0F];
   if (surface.graphicsMode && CursorVisible(mouse)) DrawCursor(mouse, area, frame);
 }
 
@@ -118,7 +122,8 @@ bool CursorAsShown(const ShownPicture& shown, const Surface& surface, const Mous
 }  // namespace
 
 bool MayHaveChanged(const ShownPicture& shown, const Surface& surface, const MouseDriver& mouse) {
-  return !shown.valid || shown.surfaceRevision != surface.revision || !CursorAsShown(shown, surface, mouse);
+  return !shown.valid || shown.surfaceRevision != surface.revision ||
+         !CursorAsShown(shown, surface, mouse);
 }
 
 PixelRect TakeChanges(ShownPicture& shown, const Surface& surface, const MouseDriver& mouse) {

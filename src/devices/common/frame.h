@@ -31,7 +31,8 @@ bool IsEmpty(const PixelRect& r);
 PixelRect Union(const PixelRect& a, const PixelRect& b);
 
 // Renders only the pixels of area into a frame rendered before.
-void RenderFrameArea(const Surface& surface, const MouseDriver& mouse, const PixelRect& area, Frame& frame);
+void RenderFrameArea(const Surface& surface, const MouseDriver& mouse, const PixelRect& area,
+                     Frame& frame);
 
 // What the monitor showed when the window last presented it, to tell what
 // the player would see change: the shown page's pixels, the palette, the

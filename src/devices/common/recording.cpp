@@ -31,10 +31,12 @@ std::string NameForCommand(const std::string& path) {
 }
 
 std::vector<std::string> Header(const std::string& path, const RecordingStart& start) {
-  const std::string clock = "--clock " + ClockText(start.clockStart) + " --date " + DateText(start.date);
+  const std::string clock =
+      "--clock " + ClockText(start.clockStart) + " --date " + DateText(start.date);
   const std::string name = NameForCommand(path);
   return {
-      "# Kelvarin " + std::string(KelvarinVersion) + ", a game recorded on the " + start.host + " host",
+      "# Kelvarin " + std::string(KelvarinVersion) + ", a game recorded on the " + start.host +
+          " host",
       "# started at " + clock,
       "# replay: kelvarin --headless " + clock + " --script " + name,
       "#     or: kelvarin --replay " + name,
@@ -61,7 +63,9 @@ void RecordInto(VirtualClock& clock, Recorder& recorder) {
 std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const std::string& state) {
   std::vector<std::string> notes = {"exit " + std::to_string(exitCode)};
   if (!state.empty()) notes.push_back("state " + state);
-  const auto digest = [&surface](int page) { return PageDigest(surface.pages[page].data(), PagePixels); };
+  const auto digest = [&surface](int page) {
+    return PageDigest(surface.pages[page].data(), PagePixels);
+  };
   notes.push_back("pages 0=" + digest(0) + " 1=" + digest(1));
   return notes;
 }
@@ -90,9 +94,12 @@ void Recorder::Pass(std::int64_t now) {
 void Recorder::Input(std::int64_t now, const HostInput& input) {
   switch (input.kind) {
     case HostInput::Kind::Key:
-      if (const std::string word = KeystrokeWord(input.key); !word.empty()) WriteInput(now, "key " + word);
+      if (const std::string word = KeystrokeWord(input.key); !word.empty())
+        WriteInput(now, "key " + word);
       break;
-    case HostInput::Kind::Pointer: Move(now, input.x, input.y); break;
+    case HostInput::Kind::Pointer:
+      Move(now, input.x, input.y);
+      break;
     case HostInput::Kind::Press:
       WriteInput(now, input.button == LeftButton ? "press left" : "press right");
       break;
@@ -148,7 +155,8 @@ void Recorder::Write(const std::string& line) {
     const ssize_t n = write(fd_, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      std::fprintf(stderr, "Kelvarin stopped recording: %s: %s\n", path_.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "Kelvarin stopped recording: %s: %s\n", path_.c_str(),
+                   std::strerror(errno));
       close(fd_);
       fd_ = -1;
       return;

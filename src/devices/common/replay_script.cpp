@@ -12,7 +12,7 @@ namespace kelvarin {
 namespace {
 
 // The commands that only ask about the game.
-constexpr std::string_view Queries[] = {"pixel", "dump", "shot", "console", "shown",
+constexpr std::string_view Queries[] = {"pixel", "dump",  "shot",  "console", "shown",
                                         "mouse", "tones", "clock", "state"};
 
 bool Number(const std::string& text, int& value) {
@@ -31,7 +31,8 @@ void ReadStart(std::istringstream& words, ReplayScript& script) {
 }
 
 // One line's command; false with the problem when it is none of the harness's.
-bool ReadLine(const std::string& line, ReplayScript& script, bool& headerOver, std::string& problem) {
+bool ReadLine(const std::string& line, ReplayScript& script, bool& headerOver,
+              std::string& problem) {
   std::istringstream words(line);
   std::string name;
   if (!(words >> name)) return true;
@@ -42,7 +43,9 @@ bool ReadLine(const std::string& line, ReplayScript& script, bool& headerOver, s
   headerOver = true;
   std::vector<std::string> args;
   for (std::string word; words >> word;) args.push_back(word);
-  const auto Take = [&script](const HostInput& input) { script.inputs.push_back({script.end, input}); };
+  const auto Take = [&script](const HostInput& input) {
+    script.inputs.push_back({script.end, input});
+  };
   int value = 0, x = 0, y = 0;
   Keystroke key;
   if (name == "run" && args.size() == 1 && Number(args[0], value) && value >= 0) {

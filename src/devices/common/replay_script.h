@@ -20,8 +20,8 @@ struct ScriptInput {
 
 struct ReplayScript {
   std::int64_t clockStart = 12LL * 3600 * 1000000;  // from the header's --clock, else as headless
-  CalendarDate date;                                 // from the header's --date, else as headless
-  std::vector<ScriptInput> inputs;                   // in the order they come
+  CalendarDate date;                                // from the header's --date, else as headless
+  std::vector<ScriptInput> inputs;                  // in the order they come
   std::int64_t end = 0;  // microseconds: the virtual time all its run lines grant
   bool quits = false;    // it ends with `quit`, which ends the program at its end
 };

@@ -22,7 +22,8 @@ ScaleAxis SharpAxis(int output, int size) {
     const int first = at / factor, second = next / factor;
     axis.first.push_back(first);
     axis.second.push_back(second);
-    axis.weight.push_back(first == second ? 0 : static_cast<std::uint32_t>(std::lround((u - at) * 256)));
+    axis.weight.push_back(
+        first == second ? 0 : static_cast<std::uint32_t>(std::lround((u - at) * 256)));
   }
   return axis;
 }
@@ -60,11 +61,13 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
 }
 
 // One frame row scaled along x into out.
-void ScaleRow(const ScaleAxis& axis, const std::uint32_t* row, int from, int count, std::uint32_t* out) {
+void ScaleRow(const ScaleAxis& axis, const std::uint32_t* row, int from, int count,
+              std::uint32_t* out) {
   for (int i = 0; i < count; ++i) {
     const int at = from + i;
     const std::uint32_t weight = axis.weight[at];
-    out[i] = weight == 0 ? row[axis.first[at]] : Mix(row[axis.first[at]], row[axis.second[at]], weight);
+    out[i] =
+        weight == 0 ? row[axis.first[at]] : Mix(row[axis.first[at]], row[axis.second[at]], weight);
   }
 }
 
@@ -74,7 +77,9 @@ int UpscaleFactor(int output, int size) { return std::max(1, (output + size - 1)
 
 Scaler SharpScaler(int w, int h) { return {SharpAxis(w, ScreenWidth), SharpAxis(h, ScreenHeight)}; }
 
-Scaler IntegerScaler(int factor) { return {IntegerAxis(factor, ScreenWidth), IntegerAxis(factor, ScreenHeight)}; }
+Scaler IntegerScaler(int factor) {
+  return {IntegerAxis(factor, ScreenWidth), IntegerAxis(factor, ScreenHeight)};
+}
 
 PixelRect OutputArea(const Scaler& scaler, const PixelRect& changed) {
   if (IsEmpty(changed)) return {};
@@ -84,7 +89,8 @@ PixelRect OutputArea(const Scaler& scaler, const PixelRect& changed) {
   return IsEmpty(area) ? PixelRect{} : area;
 }
 
-void Scale(const Scaler& scaler, const Frame& frame, const PixelRect& area, std::uint32_t* out, int pitch) {
+void Scale(const Scaler& scaler, const Frame& frame, const PixelRect& area, std::uint32_t* out,
+           int pitch) {
   std::vector<std::uint32_t> second(static_cast<std::size_t>(area.w));
   for (int j = 0; j < area.h; ++j) {
     const int at = area.y + j;
@@ -92,7 +98,8 @@ void Scale(const Scaler& scaler, const Frame& frame, const PixelRect& area, std:
     ScaleRow(scaler.x, frame.data() + scaler.y.first[at] * ScreenWidth, area.x, area.w, line);
     const std::uint32_t weight = scaler.y.weight[at];
     if (weight == 0) continue;
-    ScaleRow(scaler.x, frame.data() + scaler.y.second[at] * ScreenWidth, area.x, area.w, second.data());
+    ScaleRow(scaler.x, frame.data() + scaler.y.second[at] * ScreenWidth, area.x, area.w,
+             second.data());
     for (int i = 0; i < area.w; ++i) line[i] = Mix(line[i], second[i], weight);
   }
 }

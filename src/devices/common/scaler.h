@@ -40,6 +40,7 @@ PixelRect OutputArea(const Scaler& scaler, const PixelRect& changed);
 
 // Writes the output pixels of area (inside the scaler's size) to out, where
 // the area's top-left pixel goes, rows pitch pixels apart; 0x00RRGGBB.
-void Scale(const Scaler& scaler, const Frame& frame, const PixelRect& area, std::uint32_t* out, int pitch);
+void Scale(const Scaler& scaler, const Frame& frame, const PixelRect& area, std::uint32_t* out,
+           int pitch);
 
 }  // namespace kelvarin

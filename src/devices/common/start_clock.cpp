@@ -28,8 +28,10 @@ int DaysInMonth(int month, int year) {
 
 bool ParseClockOption(std::string_view text, std::int64_t& micros) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
-  const int hours = DigitsAt(text, 0, 2), minutes = DigitsAt(text, 3, 2), seconds = DigitsAt(text, 6, 2);
-  if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) return false;
+  const int hours = DigitsAt(text, 0, 2), minutes = DigitsAt(text, 3, 2),
+            seconds = DigitsAt(text, 6, 2);
+  if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+    return false;
   micros = ((hours * 60LL + minutes) * 60 + seconds) * 1000000;
   return true;
 }
@@ -37,7 +39,8 @@ bool ParseClockOption(std::string_view text, std::int64_t& micros) {
 bool ParseDateOption(std::string_view text, CalendarDate& date) {
   if (text.size() != 10 || text[2] != '-' || text[5] != '-') return false;
   const int month = DigitsAt(text, 0, 2), day = DigitsAt(text, 3, 2), year = DigitsAt(text, 6, 4);
-  if (month < 1 || month > 12 || year < 0 || day < 1 || day > DaysInMonth(month, year)) return false;
+  if (month < 1 || month > 12 || year < 0 || day < 1 || day > DaysInMonth(month, year))
+    return false;
   date = {month, day, year};
   return true;
 }

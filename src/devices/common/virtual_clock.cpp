@@ -31,7 +31,9 @@ HostInput PressInput(MouseButton button) {
   return input;
 }
 
-std::int64_t TimeOfDayAt(const VirtualClock& clock) { return (clock.dayStart + clock.now) % MicrosPerDay; }
+std::int64_t TimeOfDayAt(const VirtualClock& clock) {
+  return (clock.dayStart + clock.now) % MicrosPerDay;
+}
 
 std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc) {
   WaitUntil(clock, pc, clock.now + TimeOfDayReadMicros);
@@ -60,7 +62,9 @@ void GrantRealTime(VirtualClock& clock, std::int64_t& realBase, std::int64_t rea
 void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input) {
   HostInput seen = input;
   switch (input.kind) {
-    case HostInput::Kind::Key: DeliverKey(pc.keyboard, input.key); break;
+    case HostInput::Kind::Key:
+      DeliverKey(pc.keyboard, input.key);
+      break;
     case HostInput::Kind::Pointer: {
       const std::uint64_t before = pc.mouse.revision;
       DeliverPointer(pc.mouse, input.x, input.y);
@@ -68,7 +72,9 @@ void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input) {
       seen = PointerInput(pc.mouse.x, pc.mouse.y);
       break;
     }
-    case HostInput::Kind::Press: DeliverPress(pc.mouse, input.button); break;
+    case HostInput::Kind::Press:
+      DeliverPress(pc.mouse, input.button);
+      break;
   }
   if (clock.inputDelivered) clock.inputDelivered(clock.now, seen);
 }

@@ -19,8 +19,8 @@ struct Machine;
 struct HostInput {
   enum class Kind { Key, Pointer, Press };
   Kind kind = Kind::Key;
-  Keystroke key;                   // Key
-  int x = 0, y = 0;                // Pointer, in screen pixels before the driver's limits
+  Keystroke key;                    // Key
+  int x = 0, y = 0;                 // Pointer, in screen pixels before the driver's limits
   MouseButton button = LeftButton;  // Press
 };
 

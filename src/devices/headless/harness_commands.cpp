@@ -28,7 +28,9 @@ using Reply = std::optional<std::string>;
 using Handler = Reply (*)(HarnessSession&, Machine&, const Command&);
 
 std::string Error(const std::string& message) { return "error " + message; }
-std::string UsageError(const Command& command) { return Error("usage: " + std::string(command.usage)); }
+std::string UsageError(const Command& command) {
+  return Error("usage: " + std::string(command.usage));
+}
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
@@ -50,14 +52,16 @@ bool ParseNumber(std::string_view text, int& value) {
 
 bool ParsePage(const Command& command, std::size_t at, int& page) {
   page = 0;
-  return command.words.size() <= at || (ParseNumber(command.words[at], page) && (page == 0 || page == 1));
+  return command.words.size() <= at ||
+         (ParseNumber(command.words[at], page) && (page == 0 || page == 1));
 }
 
 bool IsPrintable(char c) { return c >= 32 && c <= 126; }
 
 std::string FileError(std::string_view name) { return Error("cannot write " + std::string(name)); }
 
-bool WriteBytes(HarnessSession& session, std::string_view name, const void* bytes, std::size_t size) {
+bool WriteBytes(HarnessSession& session, std::string_view name, const void* bytes,
+                std::size_t size) {
   const std::string_view view(static_cast<const char*>(bytes), size);
   if (session.writeFile) return session.writeFile(name, view);
   std::ofstream out{std::string(name), std::ios::binary};
@@ -92,7 +96,8 @@ Reply Text(HarnessSession& session, Machine& pc, const Command& command) {
 
 Reply Move(HarnessSession& session, Machine& pc, const Command& command) {
   int x = 0, y = 0;
-  if (!ParseNumber(command.words[1], x) || !ParseNumber(command.words[2], y)) return UsageError(command);
+  if (!ParseNumber(command.words[1], x) || !ParseNumber(command.words[2], y))
+    return UsageError(command);
   DeliverInput(session.clock, pc, PointerInput(x, y));
   return "ok " + std::to_string(pc.mouse.x) + " " + std::to_string(pc.mouse.y);
 }
@@ -106,9 +111,11 @@ Reply Press(HarnessSession& session, Machine& pc, const Command& command) {
 
 Reply Pixel(HarnessSession&, Machine& pc, const Command& command) {
   int x = 0, y = 0, page = 0;
-  if (!ParseNumber(command.words[1], x) || !ParseNumber(command.words[2], y) || !ParsePage(command, 3, page))
+  if (!ParseNumber(command.words[1], x) || !ParseNumber(command.words[2], y) ||
+      !ParsePage(command, 3, page))
     return UsageError(command);
-  if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return Error("pixel outside the screen");
+  if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight)
+    return Error("pixel outside the screen");
   return "ok " + std::to_string(pc.surface.pages[page][y * ScreenWidth + x]);
 }
 
@@ -134,7 +141,8 @@ Reply Shot(HarnessSession& session, Machine& pc, const Command& command) {
 Reply Console(HarnessSession& session, Machine& pc, const Command& command) {
   std::string text;
   for (const std::string& line : pc.console.lines) text += line + "\n";
-  if (!WriteBytes(session, command.words[1], text.data(), text.size())) return FileError(command.words[1]);
+  if (!WriteBytes(session, command.words[1], text.data(), text.size()))
+    return FileError(command.words[1]);
   return "ok";
 }
 
@@ -161,7 +169,8 @@ Reply Tones(HarnessSession& session, Machine&, const Command&) {
 // The time of day the game reads, to the hundredth, without the cost of a
 // read.
 Reply ClockCommand(HarnessSession& session, Machine& pc, const Command&) {
-  const std::int64_t hundredths = ClockTimeOfDay(pc.clock, session.clock.dayStart, session.clock.now) / 10000;
+  const std::int64_t hundredths =
+      ClockTimeOfDay(pc.clock, session.clock.dayStart, session.clock.now) / 10000;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", static_cast<int>(hundredths / 360000),
                 static_cast<int>(hundredths / 6000 % 60), static_cast<int>(hundredths / 100 % 60),
@@ -220,17 +229,20 @@ LineRead ReadCommandLine(std::istream& in, std::string& line) {
   return LineRead::Line;
 }
 
-std::optional<std::string> ExecuteCommand(HarnessSession& session, Machine& pc, std::string_view line) {
+std::optional<std::string> ExecuteCommand(HarnessSession& session, Machine& pc,
+                                          std::string_view line) {
   Command command{SplitWords(line), {}, {}};
   if (command.words.empty() || command.words[0].front() == '#') return std::nullopt;
   const std::string_view name = command.words[0];
   for (const CommandEntry& entry : Commands) {
     if (entry.name != name) continue;
     command.usage = entry.usage;
-    const std::size_t restAt = static_cast<std::size_t>(name.data() - line.data()) + name.size() + 1;
+    const std::size_t restAt =
+        static_cast<std::size_t>(name.data() - line.data()) + name.size() + 1;
     command.rest = restAt < line.size() ? line.substr(restAt) : std::string_view();
     const std::size_t count = command.words.size();
-    if (count < entry.minWords || (entry.maxWords != 0 && count > entry.maxWords)) return UsageError(command);
+    if (count < entry.minWords || (entry.maxWords != 0 && count > entry.maxWords))
+      return UsageError(command);
     return entry.handler(session, pc, command);
   }
   return Error("unknown command " + std::string(name.substr(0, 40)));

@@ -44,6 +44,7 @@ LineRead ReadCommandLine(std::istream& in, std::string& line);
 // print now, or nothing: blank lines and lines starting with '#' are
 // ignored, and `run` is answered once the game has used the time it grants.
 // `quit` ends the program by throwing ProgramEnd.
-std::optional<std::string> ExecuteCommand(HarnessSession& session, Machine& pc, std::string_view line);
+std::optional<std::string> ExecuteCommand(HarnessSession& session, Machine& pc,
+                                          std::string_view line);
 
 }  // namespace kelvarin

@@ -16,7 +16,8 @@ std::string RunReply(const VirtualClock& clock) { return "ok " + std::to_string(
 
 }  // namespace
 
-HeadlessDevice::HeadlessDevice(std::istream& commands, std::ostream& replies, HeadlessOptions options)
+HeadlessDevice::HeadlessDevice(std::istream& commands, std::ostream& replies,
+                               HeadlessOptions options)
     : commands_(commands), replies_(replies), date_(options.date) {
   session_.clock.dayStart = options.clockStart;
   session_.clock.outOfTime = [this](Machine& pc) { GrantMore(pc); };
@@ -42,7 +43,9 @@ std::int64_t HeadlessDevice::TimeOfDay() {
 
 CalendarDate HeadlessDevice::Today() { return date_; }
 
-void HeadlessDevice::WaitUntil(Machine& pc, std::int64_t moment) { kelvarin::WaitUntil(session_.clock, pc, moment); }
+void HeadlessDevice::WaitUntil(Machine& pc, std::int64_t moment) {
+  kelvarin::WaitUntil(session_.clock, pc, moment);
+}
 
 // The game has used all the time it was given: the open `run` is answered,
 // and the game waits at the end of its grant while commands are carried out

@@ -11,7 +11,7 @@ namespace kelvarin {
 
 struct HeadlessOptions {
   std::int64_t clockStart = 12LL * 3600 * 1000000;  // microseconds since midnight
-  CalendarDate date;                                 // 01-01-2000
+  CalendarDate date;                                // 01-01-2000
 };
 
 }  // namespace kelvarin

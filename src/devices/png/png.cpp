@@ -10,11 +10,13 @@ namespace kelvarin {
 namespace {
 
 void PutBigEndian(std::vector<unsigned char>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<unsigned char>(value >> shift));
 }
 
 // One PNG chunk: length, type, data, and the CRC of type and data.
-void PutChunk(std::vector<unsigned char>& out, const char (&type)[5], const std::vector<unsigned char>& data) {
+void PutChunk(std::vector<unsigned char>& out, const char (&type)[5],
+              const std::vector<unsigned char>& data) {
   PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t typeAt = out.size();
   out.insert(out.end(), type, type + 4);
@@ -40,7 +42,8 @@ std::vector<unsigned char> RawRows(const std::uint32_t* pixels, int width, int h
 
 }  // namespace
 
-bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<unsigned char>& png) {
+bool EncodePng(const std::uint32_t* pixels, int width, int height,
+               std::vector<unsigned char>& png) {
   const std::vector<unsigned char> raw = RawRows(pixels, width, height);
   std::vector<unsigned char> packed;
   if (!ZlibStream(raw, packed)) return false;

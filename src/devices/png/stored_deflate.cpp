@@ -46,15 +46,17 @@ bool ZlibStream(const std::vector<unsigned char>& bytes, std::vector<unsigned ch
     const bool last = at + size == bytes.size();
     const auto length = static_cast<std::uint16_t>(size);
     const auto complement = static_cast<std::uint16_t>(~length);
-    stream.insert(stream.end(), {static_cast<unsigned char>(last ? 1 : 0), static_cast<unsigned char>(length),
-                                 static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(complement),
-                                 static_cast<unsigned char>(complement >> 8)});
+    stream.insert(stream.end(),
+                  {static_cast<unsigned char>(last ? 1 : 0), static_cast<unsigned char>(length),
+                   static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(complement),
+                   static_cast<unsigned char>(complement >> 8)});
     stream.insert(stream.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
                   bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
     at += size;
   } while (at < bytes.size());
   const std::uint32_t adler = Adler32(bytes);
-  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<unsigned char>(adler >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    stream.push_back(static_cast<unsigned char>(adler >> shift));
   return true;
 }
 

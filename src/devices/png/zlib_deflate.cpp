@@ -11,7 +11,8 @@ std::uint32_t Crc32(const unsigned char* bytes, std::size_t size) {
 bool ZlibStream(const std::vector<unsigned char>& bytes, std::vector<unsigned char>& stream) {
   uLongf packedSize = compressBound(static_cast<uLong>(bytes.size()));
   stream.resize(packedSize);
-  if (compress2(stream.data(), &packedSize, bytes.data(), static_cast<uLong>(bytes.size()), 6) != Z_OK)
+  if (compress2(stream.data(), &packedSize, bytes.data(), static_cast<uLong>(bytes.size()), 6) !=
+      Z_OK)
     return false;
   stream.resize(packedSize);
   return true;

@@ -46,7 +46,7 @@ struct SdlHost {
   // The real moment of virtual time 0; it moves on by the time a slice
   // could not grant.
   std::int64_t realBase = 0;
-  std::int64_t sliceEnd = 0;  // real micros: the next slice ends here unless input comes first
+  std::int64_t sliceEnd = 0;     // real micros: the next slice ends here unless input comes first
   std::deque<SDL_Event> events;  // taken from the window system while the host slept
   CalendarDate today;
   const ReplayScript* replay = nullptr;  // played back instead of the player's input
@@ -60,7 +60,7 @@ struct SdlHost {
   bool redraw = true;  // the window needs the whole frame whatever changed
   std::int64_t nextPresent = 0;
   std::int64_t frameMicros = 16666;
-  std::int64_t titleUntil = 0;  // real micros: the title names a saved screenshot until then
+  std::int64_t titleUntil = 0;      // real micros: the title names a saved screenshot until then
   std::FILE* presentLog = nullptr;  // a line for every present, when asked for
 
   SdlSpeaker speaker;
@@ -169,9 +169,13 @@ void RestoreTitle(SdlHost& host, std::int64_t now) {
   SDL_SetWindowTitle(host.window.window, WindowTitle(host));
 }
 
-void Deliver(SdlHost& host, Machine& pc, const HostInput& input) { DeliverInput(host.clock, pc, input); }
+void Deliver(SdlHost& host, Machine& pc, const HostInput& input) {
+  DeliverInput(host.clock, pc, input);
+}
 
-void DeliverKeystroke(SdlHost& host, Machine& pc, Keystroke key) { Deliver(host, pc, KeyInput(key)); }
+void DeliverKeystroke(SdlHost& host, Machine& pc, Keystroke key) {
+  Deliver(host, pc, KeyInput(key));
+}
 
 void DeliverPointerAt(SdlHost& host, Machine& pc, int x, int y) {
   const ScreenPoint p = WindowToScreen(PointerView(host.window), x, y);
@@ -202,9 +206,14 @@ void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
     case KeyMeaning::Keystroke:
       if (!host.replay) DeliverKeystroke(host, pc, key);
       break;
-    case KeyMeaning::ToggleFullscreen: ToggleFullscreen(host.window); break;
-    case KeyMeaning::Screenshot: SaveScreenshot(host, pc); break;
-    case KeyMeaning::Nothing: break;
+    case KeyMeaning::ToggleFullscreen:
+      ToggleFullscreen(host.window);
+      break;
+    case KeyMeaning::Screenshot:
+      SaveScreenshot(host, pc);
+      break;
+    case KeyMeaning::Nothing:
+      break;
   }
 }
 
@@ -212,20 +221,26 @@ void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
 void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
   const bool player = !host.replay;
   switch (event.type) {
-    case SDL_QUIT: throw ProgramEnd{0, ""};
+    case SDL_QUIT:
+      throw ProgramEnd{0, ""};
     case SDL_WINDOWEVENT:
-    case SDL_RENDER_TARGETS_RESET: host.redraw = true; break;
+    case SDL_RENDER_TARGETS_RESET:
+      host.redraw = true;
+      break;
     case SDL_MOUSEMOTION:
       if (player) DeliverPointerAt(host, pc, event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (player) DeliverButton(host, pc, event.button);
       break;
-    case SDL_KEYDOWN: HandleKeyDown(host, pc, event.key); break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(host, pc, event.key);
+      break;
     case SDL_TEXTINPUT:
       if (player) DeliverTypedText(host, pc, event.text.text);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -233,12 +248,15 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
 // still, or the program ends where the script quits.
 void DeliverReplay(SdlHost& host, Machine& pc) {
   const ReplayScript& script = *host.replay;
-  while (host.replayNext < script.inputs.size() && script.inputs[host.replayNext].at <= host.clock.now)
+  while (host.replayNext < script.inputs.size() &&
+         script.inputs[host.replayNext].at <= host.clock.now)
     DeliverInput(host.clock, pc, script.inputs[host.replayNext++].input);
-  if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end) return;
+  if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end)
+    return;
   if (script.quits) throw ProgramEnd{0, ""};
   host.replayOver = true;
-  if (host.windowOpen && host.titleUntil == 0) SDL_SetWindowTitle(host.window.window, WindowTitle(host));
+  if (host.windowOpen && host.titleUntil == 0)
+    SDL_SetWindowTitle(host.window.window, WindowTitle(host));
 }
 
 // A replay grants no time beyond its next input's moment and its end, so
@@ -277,7 +295,8 @@ void ServiceConsole(SdlHost& host, Machine& pc) {
 void DeliverEvents(SdlHost& host, Machine& pc) {
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) host.events.push_back(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    host.events.push_back(event);
   while (!host.events.empty()) {
     event = host.events.front();
     host.events.pop_front();
@@ -291,7 +310,8 @@ void Sleep(SdlHost& host, std::int64_t moment) {
   if (micros <= 0) return;
   if (host.windowOpen) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>((micros + 999) / 1000))) host.events.push_back(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((micros + 999) / 1000)))
+      host.events.push_back(event);
   } else if (host.terminal) {
     WaitForTerminal(micros);
   } else {
@@ -328,7 +348,8 @@ void EndSlice(SdlHost& host, Machine& pc) {
 
 }  // namespace
 
-SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale) : host_(std::make_unique<SdlHost>()) {
+SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale)
+    : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
   host.start = start;
   host.scale = scale;
@@ -380,7 +401,9 @@ std::int64_t SdlDevice::TimeOfDay() { return ReadTimeOfDay(host_->clock, *machin
 
 CalendarDate SdlDevice::Today() { return host_->today; }
 
-void SdlDevice::WaitUntil(Machine& pc, std::int64_t moment) { kelvarin::WaitUntil(host_->clock, pc, moment); }
+void SdlDevice::WaitUntil(Machine& pc, std::int64_t moment) {
+  kelvarin::WaitUntil(host_->clock, pc, moment);
+}
 
 // Input comes in only at the end of a slice, as in the harness between two
 // `run`s, so a game in the window is a script of grants and input.
@@ -402,7 +425,9 @@ void SdlDevice::StartTone(int frequency, double durationTicks) {
   PlayTone(host_->speaker, RealMomentOfNow(*host_), frequency, durationTicks / TicksPerSecond);
 }
 
-void SdlDevice::Bell() { PlayTone(host_->speaker, RealMomentOfNow(*host_), BellFrequency, BellSeconds); }
+void SdlDevice::Bell() {
+  PlayTone(host_->speaker, RealMomentOfNow(*host_), BellFrequency, BellSeconds);
+}
 
 void SdlDevice::CharacterScreenChanged(const CharacterScreen& screen) {
   SdlHost& host = *host_;

@@ -14,22 +14,22 @@ struct NamedKey {
 // The keys without a character (and Enter, Backspace, Escape and Tab, which
 // give no typed text).
 constexpr NamedKey NamedKeys[] = {
-    {SDLK_RETURN, "Enter"},   {SDLK_KP_ENTER, "Enter"}, {SDLK_BACKSPACE, "Backspace"},
-    {SDLK_ESCAPE, "Escape"},  {SDLK_TAB, "Tab"},        {SDLK_UP, "Up"},
-    {SDLK_DOWN, "Down"},      {SDLK_LEFT, "Left"},      {SDLK_RIGHT, "Right"},
-    {SDLK_HOME, "Home"},      {SDLK_END, "End"},        {SDLK_PAGEUP, "PgUp"},
-    {SDLK_PAGEDOWN, "PgDn"},  {SDLK_INSERT, "Ins"},     {SDLK_DELETE, "Del"},
-    {SDLK_F1, "F1"},          {SDLK_F2, "F2"},          {SDLK_F3, "F3"},
-    {SDLK_F4, "F4"},          {SDLK_F5, "F5"},          {SDLK_F6, "F6"},
-    {SDLK_F7, "F7"},          {SDLK_F8, "F8"},          {SDLK_F9, "F9"},
-    {SDLK_F10, "F10"},        {SDLK_F11, "F11"},
+    {SDLK_RETURN, "Enter"},  {SDLK_KP_ENTER, "Enter"}, {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_ESCAPE, "Escape"}, {SDLK_TAB, "Tab"},        {SDLK_UP, "Up"},
+    {SDLK_DOWN, "Down"},     {SDLK_LEFT, "Left"},      {SDLK_RIGHT, "Right"},
+    {SDLK_HOME, "Home"},     {SDLK_END, "End"},        {SDLK_PAGEUP, "PgUp"},
+    {SDLK_PAGEDOWN, "PgDn"}, {SDLK_INSERT, "Ins"},     {SDLK_DELETE, "Del"},
+    {SDLK_F1, "F1"},         {SDLK_F2, "F2"},          {SDLK_F3, "F3"},
+    {SDLK_F4, "F4"},         {SDLK_F5, "F5"},          {SDLK_F6, "F6"},
+    {SDLK_F7, "F7"},         {SDLK_F8, "F8"},          {SDLK_F9, "F9"},
+    {SDLK_F10, "F10"},       {SDLK_F11, "F11"},
 };
 
 // The numeric pad with Num Lock off is a second cursor block; with Num Lock
 // on its digits come as typed text.
 constexpr NamedKey KeypadCursorKeys[] = {
-    {SDLK_KP_8, "Up"},   {SDLK_KP_2, "Down"}, {SDLK_KP_4, "Left"}, {SDLK_KP_6, "Right"},
-    {SDLK_KP_7, "Home"}, {SDLK_KP_1, "End"},  {SDLK_KP_9, "PgUp"}, {SDLK_KP_3, "PgDn"},
+    {SDLK_KP_8, "Up"},   {SDLK_KP_2, "Down"},     {SDLK_KP_4, "Left"}, {SDLK_KP_6, "Right"},
+    {SDLK_KP_7, "Home"}, {SDLK_KP_1, "End"},      {SDLK_KP_9, "PgUp"}, {SDLK_KP_3, "PgDn"},
     {SDLK_KP_0, "Ins"},  {SDLK_KP_PERIOD, "Del"},
 };
 

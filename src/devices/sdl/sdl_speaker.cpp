@@ -7,7 +7,8 @@ namespace {
 // Called on the sound card's thread with the device locked.
 void FillAudio(void* userdata, Uint8* stream, int bytes) {
   auto& speaker = *static_cast<SdlSpeaker*>(userdata);
-  RenderSpeaker(speaker.synth, reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+  RenderSpeaker(speaker.synth, reinterpret_cast<float*>(stream),
+                bytes / static_cast<int>(sizeof(float)));
   speaker.synth.handedAt = Micros(speaker.clock);
 }
 

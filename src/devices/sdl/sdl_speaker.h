@@ -25,9 +25,9 @@ struct WaitingTone {
 struct SdlSpeaker {
   HostClock clock;
   std::thread opening;
-  std::mutex lock;                    // guards opened, the device's opening and waiting
-  bool opened = false;                // the card was tried
-  SDL_AudioDeviceID device = 0;       // 0: no sound card, silent
+  std::mutex lock;               // guards opened, the device's opening and waiting
+  bool opened = false;           // the card was tried
+  SDL_AudioDeviceID device = 0;  // 0: no sound card, silent
   SpeakerSynth synth;
   std::vector<WaitingTone> waiting;
 };

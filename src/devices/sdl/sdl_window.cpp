@@ -24,7 +24,8 @@ bool OnADisplay(int x, int y) {
   const SDL_Point corner{x, y};
   for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
     SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds))
+      return true;
   }
   return false;
 }
@@ -49,16 +50,16 @@ void FitUpscaled(GameWindow& w, const ViewRect& view) {
   if (w.upscaled) SDL_DestroyTexture(w.upscaled);
   w.upscaledW = fx * ScreenWidth;
   w.upscaledH = fy * ScreenHeight;
-  w.upscaled = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_TARGET, w.upscaledW,
-                                 w.upscaledH);
+  w.upscaled = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_TARGET,
+                                 w.upscaledW, w.upscaledH);
   if (w.upscaled) SDL_SetTextureScaleMode(w.upscaled, SDL_ScaleModeLinear);
 }
 
 bool MakeRenderer(GameWindow& w) {
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
   if (w.renderer)
-    w.screen = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                                 ScreenHeight);
+    w.screen = SDL_CreateTexture(w.renderer, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING,
+                                 ScreenWidth, ScreenHeight);
   if (!w.screen) return false;
   SDL_SetTextureScaleMode(w.screen, SDL_ScaleModeNearest);
   SDL_RendererInfo info{};
@@ -72,7 +73,8 @@ void PresentTexture(GameWindow& w, const Frame& frame) {
   int outputW = 0, outputH = 0;
   SDL_GetRendererOutputSize(w.renderer, &outputW, &outputH);
   const ViewRect view = ScreenView(w.scale, outputW, outputH);
-  SDL_UpdateTexture(w.screen, nullptr, frame.data(), ScreenWidth * static_cast<int>(sizeof frame[0]));
+  SDL_UpdateTexture(w.screen, nullptr, frame.data(),
+                    ScreenWidth * static_cast<int>(sizeof frame[0]));
   SDL_Texture* shown = w.screen;
   if (w.scale == WindowScale::Sharp) {
     FitUpscaled(w, view);
@@ -100,8 +102,8 @@ void ScaleIntoSurface(GameWindow& w, SDL_Surface* surface, const ViewRect& view,
   }
   w.converted.resize(static_cast<std::size_t>(area.w) * area.h);
   Scale(w.scaler, frame, area, w.converted.data(), area.w);
-  SDL_ConvertPixels(area.w, area.h, FramePixelFormat, w.converted.data(), area.w * 4, surface->format->format,
-                    target, surface->pitch);
+  SDL_ConvertPixels(area.w, area.h, FramePixelFormat, w.converted.data(), area.w * 4,
+                    surface->format->format, target, surface->pitch);
 }
 
 void PresentSurface(GameWindow& w, const Frame& frame, const PixelRect& changed, bool whole) {
@@ -157,8 +159,8 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
   w.path = path;
   const WindowSize size = start.width > 0 ? WindowSize{start.width, start.height} : StartSize();
   // Hidden until the renderer is made: a renderer may make the window anew.
-  const Uint32 flags =
-      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                       (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   const bool placed = start.placed && OnADisplay(start.x, start.y);
   const int x = placed ? start.x : SDL_WINDOWPOS_CENTERED;
   const int y = placed ? start.y : SDL_WINDOWPOS_CENTERED;
@@ -220,9 +222,10 @@ ViewRect PointerView(const GameWindow& w) {
 std::int64_t DisplayFrameMicros(const GameWindow& w) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(w.window);
-  const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                     ? mode.refresh_rate
-                     : 60;
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+          ? mode.refresh_rate
+          : 60;
   return 1000000 / hz;
 }
 

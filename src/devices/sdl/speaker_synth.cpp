@@ -100,7 +100,8 @@ void RenderSpeaker(SpeakerSynth& synth, float* out, int count) {
     while (k < synth.tones.size() && synth.tones[k].end <= s) ++k;
     const bool sounding = k < synth.tones.size() && synth.tones[k].start <= s;
     if (sounding) synth.frequency = synth.tones[k].frequency;
-    synth.envelope = sounding ? std::min(1.0, synth.envelope + ramp) : std::max(0.0, synth.envelope - ramp);
+    synth.envelope =
+        sounding ? std::min(1.0, synth.envelope + ramp) : std::max(0.0, synth.envelope - ramp);
     double x = 0;
     if (synth.envelope > 0) {
       const double dt = synth.frequency / synth.sampleRate;

@@ -34,9 +34,9 @@ struct SpeakerSynth {
   std::int64_t lead = 0;
   std::vector<ScheduledTone> tones;  // in time order, never overlapping
 
-  std::int64_t position = 0;   // the next sample to render
-  std::int64_t handedAt = 0;   // host microseconds when the card took the samples before position
-  std::int64_t lastEnd = 0;    // the sample where the last tone ends
+  std::int64_t position = 0;  // the next sample to render
+  std::int64_t handedAt = 0;  // host microseconds when the card took the samples before position
+  std::int64_t lastEnd = 0;   // the sample where the last tone ends
   std::int64_t lastEndMicros = std::numeric_limits<std::int64_t>::min() / 2;  // and the host time
 
   double phase = 0;  // of the square wave, 0..1

@@ -37,7 +37,8 @@ bool FirstReadable(int first, int second) {
 }  // namespace
 
 void CatchStopSignals() {
-  if (stopPipe[0] < 0 && pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) stopPipe[0] = stopPipe[1] = -1;
+  if (stopPipe[0] < 0 && pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    stopPipe[0] = stopPipe[1] = -1;
   // SDL would turn them into a quit event, which nothing reads while the
   // window is not open.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

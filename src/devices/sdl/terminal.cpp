@@ -77,7 +77,8 @@ void LeaveRawMode(TerminalInput& terminal) {
 bool WaitForTerminal(std::int64_t micros) {
   // A stop signal wakes it too; the next look ends the program.
   pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {StopSignalDescriptor(), POLLIN, 0}};
-  const timespec timeout{static_cast<std::time_t>(micros / 1000000), static_cast<long>(micros % 1000000 * 1000)};
+  const timespec timeout{static_cast<std::time_t>(micros / 1000000),
+                         static_cast<long>(micros % 1000000 * 1000)};
   return ppoll(ready, 2, &timeout, nullptr) > 0;
 }
 

@@ -1,5 +1,6 @@
 // Where the 640 x 350 screen sits in the window: shown at 4:3 or at a whole
-// number of pixels a screen pixel, centred with black bars, and the mapping of pointer positions between window and screen.
+// number of pixels a screen pixel, centred with black bars, and the mapping of pointer positions
+// between window and screen.
 #pragma once
 
 #include "devices/sdl/window_start.h"

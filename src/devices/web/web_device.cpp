@@ -22,16 +22,16 @@ EM_JS(int, kelvarin_date, (), {
   return (d.getFullYear() * 100 + d.getMonth() + 1) * 100 + d.getDate();
 });
 EM_ASYNC_JS(void, kelvarin_sleep, (double ms), { await KelvarinPage.sleep(ms); });
-EM_JS(int, kelvarin_next_event, (int* values, char* name, int nameSize), {
-  return KelvarinPage.nextEvent(values, name, nameSize);
-});
+EM_JS(int, kelvarin_next_event, (int* values, char* name, int nameSize),
+      { return KelvarinPage.nextEvent(values, name, nameSize); });
 EM_JS(void, kelvarin_present, (const void* rgba, int width, int height), {
-  KelvarinPage.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height);
+  KelvarinPage.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width,
+                       height);
 });
-EM_JS(void, kelvarin_show_console, (const char* text), { KelvarinPage.showConsole(UTF8ToString(text)); });
-EM_JS(void, kelvarin_tone, (double frequency, double seconds, double agoSeconds), {
-  KelvarinPage.tone(frequency, seconds, agoSeconds);
-});
+EM_JS(void, kelvarin_show_console, (const char* text),
+      { KelvarinPage.showConsole(UTF8ToString(text)); });
+EM_JS(void, kelvarin_tone, (double frequency, double seconds, double agoSeconds),
+      { KelvarinPage.tone(frequency, seconds, agoSeconds); });
 EM_JS(void, kelvarin_ended, (int code), { KelvarinPage.ended(code); });
 
 namespace kelvarin {
@@ -73,7 +73,9 @@ std::int64_t WebDevice::TimeOfDay() { return ReadTimeOfDay(clock_, *machine_); }
 
 CalendarDate WebDevice::Today() { return date_; }
 
-void WebDevice::WaitUntil(Machine& pc, std::int64_t moment) { kelvarin::WaitUntil(clock_, pc, moment); }
+void WebDevice::WaitUntil(Machine& pc, std::int64_t moment) {
+  kelvarin::WaitUntil(clock_, pc, moment);
+}
 
 // The page's input is taken at the end of each slice, where the game waits.
 void WebDevice::PumpInput(Machine&) {}
@@ -140,14 +142,18 @@ void WebDevice::DeliverInput(Machine& pc) {
     const auto event = static_cast<PageEvent>(kelvarin_next_event(values, name, sizeof name));
     Keystroke key;
     switch (event) {
-      case PageEvent::None: return;
+      case PageEvent::None:
+        return;
       case PageEvent::Character:
-        kelvarin::DeliverInput(clock_, pc, KeyInput(KeystrokeForCharacter(static_cast<char>(values[0]))));
+        kelvarin::DeliverInput(clock_, pc,
+                               KeyInput(KeystrokeForCharacter(static_cast<char>(values[0]))));
         break;
       case PageEvent::NamedKey:
         if (KeystrokeForName(name, key)) kelvarin::DeliverInput(clock_, pc, KeyInput(key));
         break;
-      case PageEvent::Pointer: kelvarin::DeliverInput(clock_, pc, PointerInput(values[0], values[1])); break;
+      case PageEvent::Pointer:
+        kelvarin::DeliverInput(clock_, pc, PointerInput(values[0], values[1]));
+        break;
       case PageEvent::Press:
         kelvarin::DeliverInput(clock_, pc, PointerInput(values[0], values[1]));
         kelvarin::DeliverInput(clock_, pc, PressInput(values[2] == 0 ? LeftButton : RightButton));

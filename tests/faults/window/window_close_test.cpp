@@ -12,7 +12,6 @@
 // ten whole records (the table it held, or the table with the entry that
 // was made before the close).
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <chrono>
@@ -101,8 +100,8 @@ struct Dialog {
 
 void PrintTo(const Dialog& dialog, std::ostream* out) { *out << dialog.name; }
 
-const std::vector<Step> AtTheExitScreen = Then(
-    InTheLevel, {Press("q"), AwaitThe(QuitQuestion), Press("y"), AwaitThe(ExitScreen)});
+const std::vector<Step> AtTheExitScreen =
+    Then(InTheLevel, {Press("q"), AwaitThe(QuitQuestion), Press("y"), AwaitThe(ExitScreen)});
 const std::vector<Step> InThePause = Then(InTheLevel, {Press("p"), AwaitThe(Pause)});
 
 // The title shows while the game waits a second before it first looks for
@@ -121,8 +120,8 @@ const Dialog Dialogs[] = {
     {"Directions", Then(InTheLevel, {Press("d"), AwaitThe(BluePage)}), Close::Ask, "___"},
     {"InitialsEntry", AtTheInitials, Close::Ask, "___"},
     {"GameOverScoreboard", AtTheGameOverScoreboard, Close::Ask, "???"},
-    {"PlayAgainQuestion",
-     Then(AtTheGameOverScoreboard, {Press("x"), AwaitThe(PlayAgainQuestion)}), Close::Ask, "???"},
+    {"PlayAgainQuestion", Then(AtTheGameOverScoreboard, {Press("x"), AwaitThe(PlayAgainQuestion)}),
+     Close::Ask, "???"},
     {"ExitScreen", AtTheExitScreen, Close::Ask, "___"},
     {"PauseWindowDestroyed", InThePause, Close::Destroy, "___"},
     {"ExitScreenWindowDestroyed", AtTheExitScreen, Close::Destroy, "___"},
@@ -215,9 +214,12 @@ bool LayPipeAt(WindowGame& game) {
 
 bool Take(WindowGame& game, const Step& step) {
   switch (step.kind) {
-    case Step::Keys: return game.PressKeys(step.keys);
-    case Step::Await: return game.AwaitLook(step.look, step.timeout);
-    case Step::LayPipe: return LayPipeAt(game);
+    case Step::Keys:
+      return game.PressKeys(step.keys);
+    case Step::Await:
+      return game.AwaitLook(step.look, step.timeout);
+    case Step::LayPipe:
+      return LayPipeAt(game);
   }
   return false;
 }

@@ -1,7 +1,5 @@
 #include "window_session.h"
 
-#include "window/x_display.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +14,8 @@
 #include <sstream>
 #include <thread>
 #include <utility>
+
+#include "window/x_display.h"
 
 namespace kelvarin::testing {
 
@@ -60,14 +60,16 @@ std::optional<Picture> DecodePng(const std::string& png) {
   const std::size_t stride = 1 + 3 * static_cast<std::size_t>(picture.width);
   std::vector<unsigned char> raw(stride * static_cast<std::size_t>(picture.height));
   uLongf size = raw.size();
-  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                 packed.size()) != Z_OK)
+  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), packed.size()) !=
+      Z_OK)
     return {};
   Picture screen{ScreenWidth, ScreenHeight, {}};
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) {
-      const std::size_t row = (2 * y + 1) * static_cast<std::size_t>(picture.height) / (2 * ScreenHeight);
-      const std::size_t column = (2 * x + 1) * static_cast<std::size_t>(picture.width) / (2 * ScreenWidth);
+      const std::size_t row =
+          (2 * y + 1) * static_cast<std::size_t>(picture.height) / (2 * ScreenHeight);
+      const std::size_t column =
+          (2 * x + 1) * static_cast<std::size_t>(picture.width) / (2 * ScreenWidth);
       const unsigned char* p = &raw[row * stride + 1 + 3 * column];
       screen.pixels.push_back(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
     }
