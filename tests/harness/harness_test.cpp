@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "png_reader.h"
 #include "support/harness_client.h"
+#include "support/text_lines.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -22,17 +22,6 @@ bool ResourcesBuilt() {
   for (const char* name : ResourceFiles)
     if (!fs::exists(fs::path(KELVARIN_GAME_DIR) / name)) return false;
   return true;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) {
-  return text.rfind(start, 0) == 0;
 }
 
 const std::vector<std::string> MissingFilesScreen = {

@@ -5,23 +5,11 @@
 // where it stopped.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "support/harness_play.h"
+#include "support/text_lines.h"
 
 namespace kelvarin::testing {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) {
-  return text.rfind(start, 0) == 0;
-}
 
 HarnessOptions Recording() {
   HarnessOptions options;

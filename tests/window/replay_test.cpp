@@ -14,6 +14,7 @@
 #include "harness/png_reader.h"
 #include "platform/surface.h"
 #include "support/harness_client.h"
+#include "support/text_lines.h"
 #include "x_display.h"
 
 namespace kelvarin::testing {
@@ -22,17 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int ScreenW = 640, ScreenH = 350;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) {
-  return text.rfind(start, 0) == 0;
-}
 
 // The note of a recording's end that starts with what.
 std::string EndNote(const std::string& recording, const std::string& what) {
