@@ -4,7 +4,6 @@
 // missing-files message comes in a message box instead of a window.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "game_process.h"
+#include "harness/png_reader.h"
 #include "shot_pixels.h"
 #include "x_display.h"
 
@@ -25,45 +25,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A PNG as the game writes it: 8-bit RGB, every row unfiltered.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+using Picture = RgbImage;
 
-std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
+// A screenshot read back; empty when it is no whole PNG.
 Picture ReadPicture(const std::filesystem::path& file) {
-  const std::string png = ReadWhole(file);
   Picture picture;
-  std::string compressed;
-  for (std::size_t at = 8; at + 8 <= png.size();) {
-    const std::uint32_t length = BigEndian(png, at);
-    const std::string type = png.substr(at + 4, 4);
-    if (type == "IHDR") {
-      picture.width = static_cast<int>(BigEndian(png, at + 8));
-      picture.height = static_cast<int>(BigEndian(png, at + 12));
-    }
-    if (type == "IDAT") compressed += png.substr(at + 8, length);
-    at += 12 + length;
-  }
-  const std::size_t stride = 1 + 3 * static_cast<std::size_t>(picture.width);
-  std::vector<unsigned char> raw(stride * picture.height);
-  uLongf size = raw.size();
-  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()),
-                 compressed.size()) != Z_OK)
-    return {};
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const unsigned char* p = &raw[y * stride + 1 + 3 * x];
-      picture.pixels.push_back(p[0] << 16 | p[1] << 8 | p[2]);
-    }
-  return picture;
+  return ReadPng(ReadWhole(file), picture) ? picture : Picture{};
 }
 
 std::size_t Colours(const Picture& picture) {
