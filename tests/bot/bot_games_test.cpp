@@ -42,6 +42,16 @@ FleetOptions ShortGames(int games, int jobs, int gamesPerProcess) {
   return options;
 }
 
+// A game in folder at the clock the short games' first process starts at,
+// to replay a recording of theirs in.
+GameProcess ReplayProcess(const GameFolder& folder) {
+  GameStart start;
+  start.binary = KELVARIN_BINARY;
+  start.folder = folder.Path();
+  start.clock = "23:59:00";
+  return GameProcess(start);
+}
+
 void ExpectCleanRun(const FleetResult& result, int games, const RecordingsFolder& recordings) {
   EXPECT_EQ(Failures(result), "");
   EXPECT_TRUE(recordings.Empty()) << "a game that holds every check leaves no recording";
@@ -92,11 +102,7 @@ TEST(BotGamesTest, AFailedGameLeavesItsRecordingWhichReplaysToWhereItFailed) {
   std::ifstream file(failed.recording);
   std::string line, endState;
   const GameFolder folder(KELVARIN_GAME_DIR, fs::temp_directory_path().string());
-  GameStart start;
-  start.binary = KELVARIN_BINARY;
-  start.folder = folder.Path();
-  start.clock = "23:59:00";
-  GameProcess replay(start);
+  GameProcess replay = ReplayProcess(folder);
   while (std::getline(file, line)) {
     if (line.rfind("# end state ", 0) == 0) endState = line.substr(12);
     if (line.rfind("run ", 0) == 0)
@@ -120,11 +126,7 @@ TEST(BotGamesTest, AKeptRecordingReplaysTheProcesssGamesToTheirEnd) {
   std::ifstream file(recordings.path + "/kelvarin-bot-23-59-00.rec");
   ASSERT_TRUE(file) << "no recording kept";
   const GameFolder folder(KELVARIN_GAME_DIR, fs::temp_directory_path().string());
-  GameStart start;
-  start.binary = KELVARIN_BINARY;
-  start.folder = folder.Path();
-  start.clock = "23:59:00";
-  GameProcess replay(start);
+  GameProcess replay = ReplayProcess(folder);
   std::string line, endNote;
   while (std::getline(file, line)) {
     if (line.rfind("# end exit ", 0) == 0) endNote = line;
