@@ -15,6 +15,7 @@
 #include "platform/surface.h"
 #include "support/harness_client.h"
 #include "support/text_lines.h"
+#include "window_fixture.h"
 #include "x_display.h"
 
 namespace kelvarin::testing {
@@ -108,18 +109,8 @@ const Look OptionsMenu = {{70, 30, Shown(1)}, {170, 200, Shown(8)}};
 // The blue page of the score board a lost game ends on.
 const Look Scoreboard = {{70, 30, Shown(1)}, {600, 300, Shown(1)}};
 
-class ReplayWindowTest : public ::testing::Test {
+class ReplayWindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    if (!OnPath("Xvfb") || !OnPath("xdotool"))
-      GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
-    display_ = std::make_unique<PrivateDisplay>();
-    ASSERT_TRUE(display_->Running());
-  }
-  void TearDown() override {
-    if (pid_ > 0) WaitForExit(pid_, 0ms);
-  }
-
   std::string Output(const TempFolder& folder) const {
     return "the game said: " + ReadWhole(folder.path / "output.txt");
   }
@@ -187,9 +178,7 @@ class ReplayWindowTest : public ::testing::Test {
     WaitForExit(std::exchange(pid_, -1), 10s);
   }
 
-  std::unique_ptr<PrivateDisplay> display_;
   ShownWindow window_;
-  pid_t pid_ = -1;
 };
 
 // The recording replayed headless in a fresh folder, command by command; the

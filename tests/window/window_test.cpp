@@ -18,6 +18,7 @@
 #include "game_process.h"
 #include "harness/png_reader.h"
 #include "shot_pixels.h"
+#include "window_fixture.h"
 #include "x_display.h"
 
 namespace kelvarin::testing {
@@ -37,18 +38,8 @@ std::size_t Colours(const Picture& picture) {
   return std::set<std::uint32_t>(picture.pixels.begin(), picture.pixels.end()).size();
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    if (!OnPath("Xvfb") || !OnPath("xdotool"))
-      GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
-    display_ = std::make_unique<PrivateDisplay>();
-    ASSERT_TRUE(display_->Running());
-  }
-  void TearDown() override {
-    if (pid_ > 0) WaitForExit(pid_, 0ms);
-  }
-
   const std::string& Display() const { return display_->Name(); }
   void Start(bool withResources, const std::vector<std::string>& options = {}) {
     if (withResources && !std::filesystem::exists(folder_.path / "KELVARIN.OV0"))
@@ -81,16 +72,11 @@ class WindowTest : public ::testing::Test {
     return {};
   }
 
-  std::unique_ptr<PrivateDisplay> display_;
   TempFolder folder_;
-  pid_t pid_ = -1;
 };
 
 // The tests that need the game to get past its resource check.
-class GameWindowTest : public WindowTest {
- protected:
-  void SetUp() override { WindowTest::SetUp(); }
-};
+class GameWindowTest : public WindowTest {};
 
 TEST_F(GameWindowTest, OpensAtTwiceTheLogicalSizeAndClosingItEndsTheProgram) {
   Start(true);
