@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "devices/common/recording.h"
-#include "devices/headless/headless_device.h"
+#include "hosts/common/recording.h"
+#include "hosts/headless/headless_device.h"
 #if KELVARIN_WINDOW
-#include "devices/common/replay_script.h"
-#include "devices/sdl/sdl_device.h"
+#include "hosts/common/replay_script.h"
+#include "hosts/sdl/sdl_device.h"
 #endif
 #include "game/game.h"
-#include "host/game_folders.h"
-#include "host/settings.h"
 #include "platform/program_end.h"
+#include "program/game_folders.h"
+#include "program/settings.h"
 #include "run/run_game.h"
 #include "shell/harness_state.h"
 

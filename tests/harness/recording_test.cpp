@@ -1,6 +1,6 @@
 // The recorder's script: its header, the run lines between the inputs, the
 // moves the game saw, the end; and a file it cannot write.
-#include "devices/common/recording.h"
+#include "hosts/common/recording.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "devices/common/replay_script.h"
-#include "devices/common/start_clock.h"
+#include "hosts/common/replay_script.h"
+#include "hosts/common/start_clock.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "support/fake_device.h"

@@ -1,0 +1,79 @@
+#include "hosts/sdl/stop_signals.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace kelvarin {
+
+namespace {
+
+volatile sig_atomic_t stopAsked = 0;
+// Written once by the handler; its read end wakes the waits that block.
+int stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+  const int saved = errno;
+  stopAsked = 1;
+  const char byte = 1;
+  if (stopPipe[1] >= 0) (void)!write(stopPipe[1], &byte, 1);
+  errno = saved;
+}
+
+// Waits until one of the descriptors is readable; true when it was the
+// first.
+bool FirstReadable(int first, int second) {
+  pollfd fds[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
+  while (poll(fds, 2, -1) < 0)
+    if (errno != EINTR) return false;
+  return fds[0].revents != 0;
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+  if (stopPipe[0] < 0 && pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    stopPipe[0] = stopPipe[1] = -1;
+  // SDL would turn them into a quit event, which nothing reads while the
+  // window is not open.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool StopAsked() { return stopAsked != 0; }
+
+int StopSignalDescriptor() { return stopPipe[0]; }
+
+bool ShowMessageBoxUntilStopped(const std::string& title, const std::string& text) {
+  // The box waits for its button in a loop of its own, deaf to signals, so
+  // it waits on a thread of its own while this one waits for either.
+  int closed[2];
+  if (stopPipe[0] < 0 || pipe2(closed, O_CLOEXEC) != 0) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+    return true;
+  }
+  std::thread box([title, text, done = closed[1]] {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+    close(done);
+  });
+  if (StopAsked() || FirstReadable(stopPipe[0], closed[0])) {
+    // The box is left to the end of the program.
+    box.detach();
+    close(closed[0]);
+    return false;
+  }
+  box.join();
+  close(closed[0]);
+  return true;
+}
+
+}  // namespace kelvarin
