@@ -96,11 +96,11 @@ void BM_CountdownClockPass(benchmark::State& state) {
   kelvarin::HeadlessDevice host(commands, replies);
   kelvarin::Machine pc(host);
   host.Attach(pc);
-  const std::string start = kelvarin::ClockTimeString(pc);
-  std::string elapsed = "        ";
+  const kelvarin::TimeText start = kelvarin::ClockTimeText(pc);
+  kelvarin::TimeText elapsed;
   for (auto _ : state) {
-    kelvarin::TimeDifference(start, kelvarin::ClockTimeString(pc), elapsed);
-    benchmark::DoNotOptimize(elapsed.data());
+    kelvarin::TimeDifference(start, kelvarin::ClockTimeText(pc), elapsed);
+    benchmark::DoNotOptimize(elapsed.chars.data());
   }
 }
 BENCHMARK(BM_CountdownClockPass);
@@ -122,8 +122,8 @@ BENCHMARK_CAPTURE(BM_LoadPcx, title, "KELVARIN.OV1")->Unit(benchmark::kMicroseco
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("BM_WholeLevel", BM_WholeLevel, std::string(KELVARIN_BINARY),
-                               "built")
+  benchmark::RegisterBenchmark("BM_WholeLevel", BM_WholeLevel,
+                               std::string(KELVARIN_HEADLESS_BINARY), "built")
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   if (const char* baseline = std::getenv("KELVARIN_BASELINE"))

@@ -59,6 +59,15 @@ constexpr std::string_view Help =
     "../share/kelvarin beside the program's folder. Settings: $XDG_CONFIG_HOME/kelvarin/kelvarin.ini.\n";
 constexpr int UsageExit = 2;
 
+// The harness alone (kelvarin-headless, and the harness in WebAssembly under
+// node) has no window, links no window system, and runs headless with or
+// without --headless.
+#if KELVARIN_WINDOW
+constexpr bool HasWindow = true;
+#else
+constexpr bool HasWindow = false;
+#endif
+
 struct Options {
   bool help = false;
   bool fullscreen = false;
@@ -111,6 +120,12 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     } else {
       return "unknown option " + std::string(option);
     }
+  }
+  if (!HasWindow) {
+    if (options.fullscreen || options.windowed || options.scaleSeen || !options.replay.empty())
+      return "this program has no window (kelvarin has): --fullscreen, --windowed, --scale and "
+             "--replay need one";
+    options.headless = true;
   }
   if (options.headlessOptionSeen && !options.headless)
     return "--clock, --date and --script need --headless";
@@ -218,10 +233,8 @@ int RunWindow(const Options& options) {
   }
 }
 #else
-// The build of the harness alone (WebAssembly under node) has no window.
-int RunWindow(const Options&) {
-  return UsageError("this build has no window; it runs --headless only");
-}
+// Every run of a program without a window is headless.
+int RunWindow(const Options& options) { return RunHeadless(options); }
 #endif
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
   for (const char* folder : {Current, ProgramFolder, Installed, Home, DataHome, "elsewhere"})
     fs::create_directories(At(folder));
   const fs::path program = At(ProgramFolder) / "kelvarin";
-  fs::copy_file(KELVARIN_BINARY, program);
+  fs::copy_file(KELVARIN_HEADLESS_BINARY, program);
   for (const char* folder : layout.holdingFiles)
     for (const char* name : ResourceFiles)
       fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, At(folder) / name);

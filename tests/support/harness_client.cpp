@@ -92,8 +92,8 @@ HarnessClient::HarnessClient(const HarnessOptions& options) : folder_(MakeFolder
     // program would not show what is missing.
     const char* binary = !options.binary.empty() ? options.binary.c_str()
                          : options.withResources && options.resourcesLeftOut.empty()
-                             ? KELVARIN_BINARY
-                             : KELVARIN_BARE_BINARY;
+                             ? KELVARIN_HEADLESS_BINARY
+                             : KELVARIN_BARE_HEADLESS_BINARY;
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<const char*> argv = {
         "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date", options.date.c_str()};
