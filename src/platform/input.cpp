@@ -51,6 +51,19 @@ Keystroke NextKeystroke(Machine& pc) {
 
 }  // namespace
 
+AskingKeys::AskingKeys(KeyboardBuffer& keyboard, KeysAsked asked, const std::string& choices)
+    : keyboard_(keyboard) {
+  keyboard_.asked = asked;
+  keyboard_.choices.clear();
+  for (const char c : choices)
+    if (c < 'a' || c > 'z') keyboard_.choices += c;
+}
+
+AskingKeys::~AskingKeys() {
+  keyboard_.asked = KeysAsked::Anything;
+  keyboard_.choices.clear();
+}
+
 void DeliverKey(KeyboardBuffer& keyboard, Keystroke key) {
   if (keyboard.keys.size() < KeyboardBuffer::Capacity) keyboard.keys.push_back(key);
 }
@@ -135,6 +148,8 @@ void FlushKeyboard(Machine& pc) {
 
 void WaitAllowedKey(Machine& pc, const std::string& allowed, std::string& answer) {
   if (answer.empty()) return;
+  const AskingKeys asking(pc.keyboard, allowed.empty() ? KeysAsked::Anything : KeysAsked::OneOf,
+                          allowed);
   for (;;) {
     const Keystroke key = NextKeystroke(pc);
     if (key.character == 0) continue;
