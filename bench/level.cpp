@@ -20,14 +20,12 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/pcx.h"
+#include "platform/resource_files.h"
 #include "platform/surface.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* Resources[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT",
-                                     "KELVARI2.JFT"};
 
 // The virtual milliseconds the script lets pass.
 constexpr int TitleAndPromptMs = 5000;
@@ -39,7 +37,7 @@ fs::path PrepareFolder(const std::string& name) {
   fs::path folder = fs::temp_directory_path() / ("kelvarin-bench-level-" + name);
   fs::remove_all(folder);
   fs::create_directories(folder);
-  for (const char* resource : Resources)
+  for (const char* resource : kelvarin::ResourceFiles)
     fs::copy_file(fs::path(KELVARIN_GAME_DIR) / resource, folder / resource);
   // The state after the countdown tells that the level was played.
   std::ofstream script(folder / "level.script");

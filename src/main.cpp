@@ -1,6 +1,7 @@
 // Chooses the host (a window, or the headless harness), runs the game on
 // it and turns the game's end into the program's exit code.
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/game.h"
 #include "platform/program_end.h"
 #include "program/game_folders.h"
+#include "program/keys_table.h"
 #include "program/settings.h"
 #include "run/run_game.h"
 #include "shell/harness_state.h"
@@ -43,18 +45,9 @@ constexpr std::string_view Help =
     "  --clock HH:MM:SS   (headless) the time of day the game starts at\n"
     "  --date MM-DD-YYYY  (headless) the date the game reads\n"
     "  --script FILE      (headless) read the commands from FILE\n"
-    "  --help             show this\n"
-    "\n"
-    "keys:\n"
-    "  mouse button       pick up the bottom piece; lay it on the cell under the cursor\n"
-    "  P                  pause\n"
-    "  O                  options: sound, about, high scores, boss key\n"
-    "  D                  directions\n"
-    "  Q                  quit (Y or N)\n"
-    "  space bar          once the water flows, let it run at full speed\n"
-    "  F12                save what the window shows, at 4:3, as kelvarin-001.png, ...\n"
-    "  Alt+Enter          window or full screen\n"
-    "\n"
+    "  --help             show this\n";
+
+constexpr std::string_view Files =
     "The game's five files are looked for in the current folder, beside the program, then in\n"
     "../share/kelvarin beside the program's folder. Settings: $XDG_CONFIG_HOME/kelvarin/kelvarin.ini.\n";
 constexpr int UsageExit = 2;
@@ -244,7 +237,10 @@ int main(int argc, char** argv) {
   if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty())
     return UsageError(problem);
   if (options.help) {
-    std::cout << Usage << Help;
+    std::cout << Usage << Help << "\nkeys:\n";
+    for (const KeyHelp& key : KeysTable)
+      std::cout << "  " << std::left << std::setw(19) << key.key << key.does << "\n";
+    std::cout << "\n" << Files;
     return 0;
   }
   return options.headless ? RunHeadless(options) : RunWindow(options);

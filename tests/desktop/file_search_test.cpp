@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resource_files.h"
 #include "program_run.h"
 #include "score_table.h"
 #include "sealed.h"
@@ -21,9 +22,6 @@ namespace kelvarin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 // The tree, relative to its root: the current folder the game starts in,
 // the program's folder, the installed data folder, the player's folders.

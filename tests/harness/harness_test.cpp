@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/resource_files.h"
 #include "png_reader.h"
 #include "support/harness_client.h"
 #include "support/text_lines.h"
@@ -14,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* ResourceFiles[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
-                                         "KELVARI1.JFT", "KELVARI2.JFT"};
 constexpr int PageBytes = 640 * 350;
 
 bool ResourcesBuilt() {

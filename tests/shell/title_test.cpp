@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "harness/headless_run.h"
 #include "platform/program_end.h"
+#include "platform/resource_files.h"
 #include "scores/test_game.h"
 #include "shell/startup.h"
 
@@ -38,8 +39,7 @@ std::string Script() {
 
 TEST(TitleTest, StaysThirtySixTicksWhileInputWaitsInTheBuffers) {
   TempFolder folder;
-  for (const char* name :
-       {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"})
+  for (const char* name : ResourceFiles)
     std::filesystem::copy_file(std::filesystem::path(KELVARIN_GAME_DIR) / name,
                                folder.Path() / name);
   HeadlessRun run(Script());

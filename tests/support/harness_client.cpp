@@ -17,15 +17,13 @@
 #include <vector>
 
 #include "hosts/common/recording.h"
+#include "platform/resource_files.h"
 
 namespace kelvarin::testing {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 // A reply that takes longer than this means the game hangs; the process is
 // killed so that the test fails instead of waiting forever.

@@ -12,12 +12,11 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/resource_files.h"
+
 namespace kelvarin::testing {
 
 namespace {
-
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 bool HoldsResources(const std::filesystem::path& folder) {
   for (const char* name : ResourceFiles)

@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/resource_files.h"
 #include "window/x_display.h"
 
 namespace kelvarin::testing {
@@ -26,8 +27,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* WindowTitle = "Kelvarin";
 constexpr int ScreenWidth = 640, ScreenHeight = 350;
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
