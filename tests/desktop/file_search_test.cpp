@@ -93,10 +93,10 @@ const Layout Layouts[] = {
 
 class FileSearchTest : public ::testing::TestWithParam<Layout> {
  protected:
-  fs::path At(const char* folder) const { return root_.path / folder; }
+  fs::path At(const char* folder) const { return root_.Path() / folder; }
 
-  Scratch root_;
-  Scratch output_;
+  TempFolder root_;
+  TempFolder output_;
   std::optional<Sealed> sealed_;  // goes before the tree does
 };
 
@@ -113,7 +113,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
     sealed_.emplace(At(layout.sealed).string());
     if (!sealed_->Holds()) GTEST_SKIP() << "no way to make writes fail for this user here";
   }
-  const std::set<std::string> before = Tree(root_.path);
+  const std::set<std::string> before = Tree(root_.Path());
 
   std::vector<std::string> args = {"--headless"};
   if (layout.scoresOption)
@@ -122,11 +122,11 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
       RunProgram(program, args, At(Current),
                  {{"HOME", At(Home).string()},
                   {"XDG_DATA_HOME", layout.dataHomeSet ? At(DataHome).string() : ""},
-                  {"XDG_CONFIG_HOME", (root_.path / "config").string()}},
-                 "run 6000\nkey x\nrun 200\nquit\n", output_.path);
+                  {"XDG_CONFIG_HOME", (root_.Path() / "config").string()}},
+                 "run 6000\nkey x\nrun 200\nquit\n", output_.Path());
 
   std::set<std::string> made;
-  for (const std::string& path : Tree(root_.path))
+  for (const std::string& path : Tree(root_.Path()))
     if (!before.contains(path)) made.insert(path);
   if (!layout.written) {
     EXPECT_EQ(run.code, 1);
@@ -139,7 +139,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
   }
   EXPECT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_EQ(made, std::set<std::string>(layout.written->begin(), layout.written->end()));
-  EXPECT_EQ(ReadWhole(root_.path / layout.written->back()), DefaultTableBytes());
+  EXPECT_EQ(FileBytes(root_.Path() / layout.written->back()), DefaultTableBytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FileSearchTest, ::testing::ValuesIn(Layouts),

@@ -6,8 +6,9 @@
 #include <filesystem>
 
 #include "platform/resource_files.h"
-#include "png_reader.h"
+#include "support/files.h"
 #include "support/harness_client.h"
+#include "support/png_reader.h"
 #include "support/text_lines.h"
 
 namespace kelvarin::testing {
@@ -16,12 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int PageBytes = 640 * 350;
-
-bool ResourcesBuilt() {
-  for (const char* name : ResourceFiles)
-    if (!fs::exists(fs::path(KELVARIN_GAME_DIR) / name)) return false;
-  return true;
-}
 
 const std::vector<std::string> MissingFilesScreen = {
     "",

@@ -10,9 +10,8 @@
 #include "game/game.h"
 #include "harness/headless_run.h"
 #include "platform/program_end.h"
-#include "platform/resource_files.h"
-#include "scores/test_game.h"
 #include "shell/startup.h"
+#include "support/files.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -38,10 +37,8 @@ std::string Script() {
 }
 
 TEST(TitleTest, StaysThirtySixTicksWhileInputWaitsInTheBuffers) {
-  TempFolder folder;
-  for (const char* name : ResourceFiles)
-    std::filesystem::copy_file(std::filesystem::path(KELVARIN_GAME_DIR) / name,
-                               folder.Path() / name);
+  CurrentTempFolder folder;
+  CopyResources(folder.Path());
   HeadlessRun run(Script());
   Game game(run.pc);
   EXPECT_THROW(StartUp(game), ProgramEnd) << "the commands end the game";
