@@ -32,7 +32,7 @@ foreach(file index.html page.js page.css)
 endforeach()
 
 add_executable(kelvarin_harness main.cpp)
-target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program)
+target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program kelvarin_verify)
 target_link_options(kelvarin_harness PRIVATE ${web_link_flags} -lnodefs.js -sENVIRONMENT=node
                     -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/node_files.js")
