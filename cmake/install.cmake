@@ -34,6 +34,12 @@ add_custom_target(kelvarin_packaging ALL DEPENDS ${packaged}/kelvarin.6.gz ${pac
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS kelvarin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program (make package) also loses the compiler's notes, as
+# Debian's own packages do.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment --remove-section=.note
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kelvarin\")
+endif()")
 list(TRANSFORM resource_files PREPEND ${KELVARIN_GAME_DIR}/ OUTPUT_VARIABLE resource_paths)
 install(FILES ${resource_paths} DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvarin)
 install(FILES ${packaging}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -114,6 +114,9 @@ TEST_F(PackageTest, DebiansChecksPass) {
                   output),
             0)
       << output;
+  // (lintian's word on being run as root is about the test's machine.)
+  const std::string root = "running with root privileges is not recommended!\n";
+  if (output.starts_with(root)) output.erase(0, root.size());
   EXPECT_EQ(output, "") << output;
   EXPECT_EQ(
       Check("desktop-file-validate " +

@@ -122,7 +122,7 @@ std::string DifferingFilesLine(const std::vector<FileDigest>& recorded,
   if (names.empty()) return "";
   std::string line = "kelvarin: this replay plays with files other than the recorded game's:";
   for (const std::string& name : names) line += " " + name;
-  return line + " (it plays on, and may go another way)";
+  return line + "; it plays on all the same";
 }
 
 std::string PageDigest(const std::uint8_t* attributes, std::size_t count) {
