@@ -29,11 +29,12 @@ set_target_properties(kelvarin_page PROPERTIES OUTPUT_NAME kelvarin RUNTIME_OUTP
 foreach(file page.js page.css)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
-# The page's table of keys is the game's (program/keys.txt).
+# The page names the version under the picture; its table of keys is the
+# game's (program/keys.txt).
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 
 add_executable(kelvarin_harness main.cpp)
-target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program)
+target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program kelvarin_verify)
 target_link_options(kelvarin_harness PRIVATE ${web_link_flags} -lnodefs.js -sENVIRONMENT=node
                     -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/node_files.js")
