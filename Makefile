@@ -23,7 +23,7 @@ PREFIX ?= /usr/local
 VERSION = $(shell grep -o '^project[^ ]* VERSION [0-9.]*' CMakeLists.txt | grep -o '[0-9.]*$$')
 SOURCES = $(shell find src tests bench bot tools fuzz -name '*.h' -o -name '*.cpp' | sort)
 
-.PHONY: play test build package-build setup setup-game bench test-sanitize fuzz lint format format-check clean web serve-web install package dist
+.PHONY: play test build package-build setup setup-game bench test-sanitize fuzz lint format format-check clean web serve-web install package dist font-texts
 
 setup:
 	@./scripts/setup
@@ -74,6 +74,11 @@ dist:
 	git archive --format=tar.gz --prefix=kelvarin-$(VERSION)/ -o $(BUILD)/dist/kelvarin-$(VERSION).tar.gz HEAD
 	cd $(BUILD)/dist && sha256sum kelvarin-$(VERSION).tar.gz > kelvarin-$(VERSION).tar.gz.sha256
 	@cat $(BUILD)/dist/kelvarin-$(VERSION).tar.gz.sha256
+
+# The game's texts the fonts are solved for, copied into tools/fonts/ anew
+# after an edit of them (a test says when).
+font-texts: build
+	cmake --build $(BUILD) --target font_texts
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
