@@ -4,7 +4,7 @@
 
 namespace kelvarin {
 
-std::int64_t VirtualClockDevice::Now() { return Clock().now; }
+std::int64_t VirtualClockDevice::Now() { return clock_->now; }
 
 std::int64_t VirtualClockDevice::TimeOfDay() {
   if (!machine_) throw std::logic_error("the time of day was read before Attach");
