@@ -193,11 +193,12 @@ int RunWindow(const Options& options) {
       SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
-  if (options.scaleSeen) settings.scale = options.scale;
   const Disk disk = FindFolders(options).disk;
   Recorder recorder;
   try {
-    SdlDevice window(settings.window, settings.scale);
+    // A scale on the command line is for this run; the file keeps its own.
+    SdlDevice window(settings.window, options.scaleSeen ? options.scale : settings.scale);
+    window.PauseWhenAway(settings.pauseWhenAway);
     if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty())
       window.LogPresents(log);
     if (!options.replay.empty()) window.Replay(replay);

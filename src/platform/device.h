@@ -32,6 +32,10 @@ class Device {
   // comes meanwhile into the machine's keyboard buffer and mouse driver.
   virtual void WaitUntil(Machine& pc, std::int64_t moment) = 0;
 
+  // A look at the input devices: lets the InputLookMicros it takes pass. A
+  // host that knows time only for such looks may sleep until input comes.
+  virtual void LookAtInput(Machine& pc);
+
   // Input: delivers what came in since the last call, without waiting.
   virtual void PumpInput(Machine& pc) = 0;
 

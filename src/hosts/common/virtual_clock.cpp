@@ -40,13 +40,33 @@ std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc) {
   return TimeOfDayAt(clock);
 }
 
-void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
+namespace {
+
+// A wait that is timed stays so through every grant it needs.
+void Pass(VirtualClock& clock, Machine& pc, std::int64_t moment, bool timed) {
   while (moment > clock.granted) {
     clock.now = clock.granted;
+    clock.timed = clock.timed || timed;
     clock.outOfTime(pc);
     if (clock.granted > clock.now && clock.timeGranted) clock.timeGranted(clock.granted);
   }
   if (moment > clock.now) clock.now = moment;
+}
+
+}  // namespace
+
+std::int64_t ReadNow(VirtualClock& clock) {
+  clock.timed = true;
+  return clock.now;
+}
+
+void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
+  clock.timed = true;
+  Pass(clock, pc, moment, true);
+}
+
+void LookAtInput(VirtualClock& clock, Machine& pc) {
+  Pass(clock, pc, clock.now + InputLookMicros, false);
 }
 
 void GrantRealTime(VirtualClock& clock, std::int64_t& realBase, std::int64_t realNow) {

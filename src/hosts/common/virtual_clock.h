@@ -32,6 +32,11 @@ struct VirtualClock {
   std::int64_t now = 0;       // microseconds since the start
   std::int64_t granted = 0;   // the game may run up to this moment
   std::int64_t dayStart = 0;  // the time of day at the start, microseconds since midnight
+  // Set when the game reads the time or waits for anything but a look at
+  // its input (a tick, a page shown, a tone); the host clears it.
+  // While it stays clear the game only waits for input, with nothing timed
+  // on the screen, and a host may sleep until input comes.
+  bool timed = false;
   // Called when the game needs time beyond its grant, with now at the
   // granted moment: the host delivers its input and grants more (or ends
   // the program). It may grant nothing, and is then called again.
@@ -53,9 +58,13 @@ std::int64_t TimeOfDayAt(const VirtualClock& clock);
 // returns the time of day once they have passed.
 std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc);
 
+// The clock's now, read by the game.
+std::int64_t ReadNow(VirtualClock& clock);
 // Lets virtual time pass up to moment, asking the host for more time
 // whenever the game has used its grant.
 void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment);
+// A look at the input: InputLookMicros pass, and nothing timed is asked.
+void LookAtInput(VirtualClock& clock, Machine& pc);
 
 // The grant of a host that follows real time (the window, the page): the
 // real time since realBase (the real moment of virtual 0), in whole

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/common/away.h"
 #include "hosts/common/console_echo.h"
 #include "hosts/common/frame.h"
 #include "hosts/common/host_clock.h"
@@ -20,6 +21,7 @@
 #include "hosts/common/screenshot.h"
 #include "hosts/common/virtual_clock.h"
 #include "hosts/png/png.h"
+#include "hosts/sdl/sdl_gamepad.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/sdl_window.h"
@@ -37,6 +39,9 @@ constexpr double BellSeconds = 0.15;
 
 // A saved screenshot's name stays in the window's title this long.
 constexpr std::int64_t SavedTitleMicros = 2000000;
+// A host that sleeps until input comes (the player away, or a game that
+// only waits for input) still wakes this often, to hear a stop signal.
+constexpr std::int64_t LongestSleepMicros = 500000;
 
 struct SdlHost {
   WindowStart start;
@@ -60,7 +65,11 @@ struct SdlHost {
   bool redraw = true;  // the window needs the whole frame whatever changed
   std::int64_t nextPresent = 0;
   std::int64_t frameMicros = 16666;
-  std::int64_t titleUntil = 0;      // real micros: the title names a saved screenshot until then
+  std::int64_t titleUntil = 0;     // real micros: the title names a saved screenshot until then
+  std::string title = "Kelvarin";  // the title the window has, but for a screenshot's name
+  Presence presence;
+  SdlPads pads;
+  std::uint64_t delivered = 0;      // input handed to the machine, counted
   std::FILE* presentLog = nullptr;  // a line for every present, when asked for
 
   SdlSpeaker speaker;
@@ -99,6 +108,7 @@ void OpenWindow(SdlHost& host) {
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
   host.redraw = true;
+  StartPads(host.pads);
   host.frameMicros = DisplayFrameMicros(host.window);
 }
 
@@ -146,8 +156,14 @@ bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& 
   return WritePng(path, picture.data(), view.w, view.h);
 }
 
-const char* WindowTitle(const SdlHost& host) {
-  return host.replayOver ? "Kelvarin: the replay has ended" : "Kelvarin";
+// The title says when the game stands still for the player being away,
+// what the gamepad is choosing, or that a replay has ended.
+std::string WindowTitle(const SdlHost& host, const Machine& pc) {
+  if (IsAway(host.presence)) return "Kelvarin: paused";
+  if (host.replayOver) return "Kelvarin: the replay has ended";
+  const std::string prompt =
+      host.pads.open.empty() ? "" : PadPrompt(host.pads.mapping, PadContextOf(pc));
+  return prompt.empty() ? "Kelvarin" : "Kelvarin: " + prompt;
 }
 
 // What the player sees, at 4:3 as the sharp window shows it, into the next
@@ -162,15 +178,20 @@ void SaveScreenshot(SdlHost& host, const Machine& pc) {
   host.titleUntil = Micros(host.real) + SavedTitleMicros;
 }
 
-// The title back once a screenshot's name has been shown long enough.
-void RestoreTitle(SdlHost& host, std::int64_t now) {
-  if (host.titleUntil == 0 || now < host.titleUntil) return;
+// The title as the host stands, once a screenshot's name has been shown
+// long enough.
+void UpdateTitle(SdlHost& host, const Machine& pc, std::int64_t now) {
+  if (host.titleUntil != 0 && now < host.titleUntil) return;
+  std::string title = WindowTitle(host, pc);
+  if (host.titleUntil == 0 && title == host.title) return;
   host.titleUntil = 0;
-  SDL_SetWindowTitle(host.window.window, WindowTitle(host));
+  host.title = std::move(title);
+  SDL_SetWindowTitle(host.window.window, host.title.c_str());
 }
 
 void Deliver(SdlHost& host, Machine& pc, const HostInput& input) {
   DeliverInput(host.clock, pc, input);
+  ++host.delivered;
 }
 
 void DeliverKeystroke(SdlHost& host, Machine& pc, Keystroke key) {
@@ -217,6 +238,30 @@ void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
   }
 }
 
+// Focus and minimising tell whether the player is there.
+void HandleWindowEvent(SdlHost& host, const SDL_WindowEvent& event) {
+  host.redraw = true;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      host.presence.focused = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      host.presence.focused = false;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      host.presence.minimised = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      host.presence.minimised = false;
+      break;
+    default:
+      break;
+  }
+}
+
 // The player's input goes to the game, but not while a replay plays.
 void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
   const bool player = !host.replay;
@@ -224,8 +269,14 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
     case SDL_QUIT:
       throw ProgramEnd{0, ""};
     case SDL_WINDOWEVENT:
+      HandleWindowEvent(host, event.window);
+      break;
     case SDL_RENDER_TARGETS_RESET:
       host.redraw = true;
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandlePadEvent(host.pads, event);
       break;
     case SDL_MOUSEMOTION:
       if (player) DeliverPointerAt(host, pc, event.motion.x, event.motion.y);
@@ -255,8 +306,6 @@ void DeliverReplay(SdlHost& host, Machine& pc) {
     return;
   if (script.quits) throw ProgramEnd{0, ""};
   host.replayOver = true;
-  if (host.windowOpen && host.titleUntil == 0)
-    SDL_SetWindowTitle(host.window.window, WindowTitle(host));
 }
 
 // A replay grants no time beyond its next input's moment and its end, so
@@ -304,6 +353,25 @@ void DeliverEvents(SdlHost& host, Machine& pc) {
   }
 }
 
+// The gamepad's input, looked at once a slice; none while a replay plays.
+void DeliverPad(SdlHost& host, Machine& pc, std::int64_t now) {
+  if (host.pads.open.empty() || host.replay || IsAway(host.presence)) return;
+  const PadState state = ReadPads(host.pads);
+  for (const HostInput& input :
+       MapGamepad(host.pads.mapping, state, PadContextOf(pc), now - host.pads.lastLook))
+    Deliver(host, pc, input);
+  host.pads.lastLook = now;
+}
+
+// True when the game needs no time until input comes: in the slice that
+// ended it only looked at its input, nothing came, nothing is to be shown,
+// and no replay or gliding pointer is under way.
+bool WaitsForInputOnly(const SdlHost& host, const Machine& pc, std::uint64_t deliveredBefore) {
+  return host.windowOpen && !host.clock.timed && host.delivered == deliveredBefore &&
+         !host.replay && host.titleUntil == 0 && !PresentWaiting(host, pc) &&
+         !(!host.pads.open.empty() && PadGliding(ReadPads(host.pads)));
+}
+
 // Sleeps until the real moment, or until input comes sooner.
 void Sleep(SdlHost& host, std::int64_t moment) {
   const std::int64_t micros = moment - Micros(host.real);
@@ -329,17 +397,32 @@ std::int64_t RealMomentOfNow(const SdlHost& host) { return host.realBase + host.
 void EndSlice(SdlHost& host, Machine& pc) {
   if (StopAsked()) throw ProgramEnd{0, ""};
   if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
-  if (host.windowOpen)
+  const std::uint64_t deliveredBefore = host.delivered;
+  std::int64_t now = Micros(host.real);
+  if (host.windowOpen) {
     DeliverEvents(host, pc);
-  else
+    DeliverPad(host, pc, now);
+  } else {
     ServiceConsole(host, pc);
+  }
   if (host.replay) DeliverReplay(host, pc);
-  const std::int64_t now = Micros(host.real);
+  now = Micros(host.real);
   if (host.windowOpen) {
     PresentChanges(host, pc, now);
-    RestoreTitle(host, now);
+    UpdateTitle(host, pc, now);
   }
   StartOpeningSpeaker(host.speaker, host.real);
+  const bool away = IsAway(host.presence);
+  HoldSpeaker(host.speaker, away);
+  // Away, or with nothing timed, the PC stands still until input comes: the
+  // real time meanwhile is time it never sees.
+  const bool still = away || WaitsForInputOnly(host, pc, deliveredBefore);
+  host.clock.timed = false;
+  if (still) {
+    Sleep(host, now + LongestSleepMicros);
+    GrantUnlessAway(host.clock, host.realBase, Micros(host.real), true);
+    return;
+  }
   if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
   Sleep(host, PresentWaiting(host, pc) ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
   GrantRealTime(host.clock, host.realBase, Micros(host.real));
@@ -364,11 +447,14 @@ SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale)
 
 SdlDevice::~SdlDevice() {
   CloseSpeaker(host_->speaker);
+  StopPads(host_->pads);
   if (host_->presentLog) std::fclose(host_->presentLog);
   if (host_->windowOpen) CloseGameWindow(host_->window);
   LeaveRawMode(host_->terminalInput);
   SDL_Quit();
 }
+
+void SdlDevice::PauseWhenAway(bool pause) { host_->presence.pauseWhenAway = pause; }
 
 void SdlDevice::LogPresents(const std::string& path) {
   if (host_->presentLog) std::fclose(host_->presentLog);
@@ -395,7 +481,7 @@ void SdlDevice::Attach(Machine& pc) {
   machine_ = &pc;
 }
 
-std::int64_t SdlDevice::Now() { return host_->clock.now; }
+std::int64_t SdlDevice::Now() { return ReadNow(host_->clock); }
 
 std::int64_t SdlDevice::TimeOfDay() { return ReadTimeOfDay(host_->clock, *machine_); }
 
@@ -404,6 +490,8 @@ CalendarDate SdlDevice::Today() { return host_->today; }
 void SdlDevice::WaitUntil(Machine& pc, std::int64_t moment) {
   kelvarin::WaitUntil(host_->clock, pc, moment);
 }
+
+void SdlDevice::LookAtInput(Machine& pc) { kelvarin::LookAtInput(host_->clock, pc); }
 
 // Input comes in only at the end of a slice, as in the harness between two
 // `run`s, so a game in the window is a script of grants and input.

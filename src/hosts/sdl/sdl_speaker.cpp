@@ -49,7 +49,34 @@ void OpenSpeaker(SdlSpeaker& speaker) {
   SDL_PauseAudioDevice(device, 0);
 }
 
+// Pauses or resumes the card; resumed, the host times of its timeline move
+// on by the pause, so every tone goes on where it stood. Called with the
+// speaker locked.
+void SetPaused(SdlSpeaker& speaker, bool paused) {
+  if (speaker.device == 0 || speaker.paused == paused) return;
+  const std::int64_t now = Micros(speaker.clock);
+  SDL_LockAudioDevice(speaker.device);
+  if (!paused) {
+    const std::int64_t pause = now - speaker.pausedAt;
+    speaker.synth.handedAt += pause;
+    speaker.synth.lastEndMicros += pause;
+  }
+  speaker.paused = paused;
+  speaker.pausedAt = now;
+  SDL_UnlockAudioDevice(speaker.device);
+  SDL_PauseAudioDevice(speaker.device, paused ? 1 : 0);
+}
+
 }  // namespace
+
+void HoldSpeaker(SdlSpeaker& speaker, bool away) {
+  const std::lock_guard<std::mutex> hold(speaker.lock);
+  if (!speaker.opened || speaker.device == 0) return;
+  SDL_LockAudioDevice(speaker.device);
+  const bool silent = speaker.synth.lastEndMicros + SpeakerTailMicros < Micros(speaker.clock);
+  SDL_UnlockAudioDevice(speaker.device);
+  SetPaused(speaker, away || silent);
+}
 
 void StartOpeningSpeaker(SdlSpeaker& speaker, const HostClock& clock) {
   if (speaker.opening.joinable() || speaker.opened) return;
@@ -81,6 +108,7 @@ void PlayTone(SdlSpeaker& speaker, std::int64_t moment, double frequency, double
     return;
   }
   if (speaker.device == 0) return;
+  SetPaused(speaker, false);
   SDL_LockAudioDevice(speaker.device);
   Lay(speaker, {moment, frequency, seconds});
   SDL_UnlockAudioDevice(speaker.device);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "hosts/sdl/window_icon.h"
 #include "platform/surface.h"
@@ -12,22 +13,49 @@ namespace {
 
 constexpr Uint32 FramePixelFormat = SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB, as a Frame holds it
 
-WindowSize StartSize() {
-  SDL_Rect usable{0, 0, 2 * LogicalWidth, 2 * LogicalHeight};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  return FirstWindowSize(usable.w, usable.h);
+// The usable areas of the displays, the first display's first.
+std::vector<DisplayArea> UsableAreas() {
+  std::vector<DisplayArea> areas;
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0)
+      areas.push_back({usable.x, usable.y, usable.w, usable.h});
+  }
+  if (areas.empty()) areas.push_back({0, 0, 2 * LogicalWidth, 2 * LogicalHeight});
+  return areas;
 }
 
-// A remembered place whose corner lies on none of the displays (one that
-// has gone since) would put the window out of sight.
-bool OnADisplay(int x, int y) {
-  const SDL_Point corner{x, y};
-  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds))
-      return true;
+// The window as the settings remember it, made to fit the displays there
+// are now: a place on a display that has gone since, or a size larger than
+// the screen, would put the window out of sight.
+WindowStart FittedStart(const WindowStart& start) {
+  const std::vector<DisplayArea> areas = UsableAreas();
+  WindowStart fitted = FitOnDisplays(start, areas.data(), static_cast<int>(areas.size()));
+  if (fitted.width == 0) {
+    const WindowSize size = FirstWindowSize(areas[0].w, areas[0].h);
+    fitted.width = size.w;
+    fitted.height = size.h;
   }
-  return false;
+  return fitted;
+}
+
+// The window's size and place out of full screen: the place is the outer
+// frame's, where a window manager draws one, as the window opens at it.
+WindowStart WindowedStanding(SDL_Window* window) {
+  WindowStart standing;
+  SDL_GetWindowSize(window, &standing.width, &standing.height);
+  SDL_GetWindowPosition(window, &standing.x, &standing.y);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+    standing.x -= left;
+    standing.y -= top;
+  }
+  standing.placed = true;
+  return standing;
+}
+
+bool IsFullscreen(SDL_Window* window) {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 // With no display, SDL falls back to drawing into memory, where nobody
@@ -111,8 +139,9 @@ void PresentSurface(GameWindow& w, const Frame& frame, const PixelRect& changed,
   if (!surface) return;
   const ViewRect view = ScreenView(w.scale, surface->w, surface->h);
   if (w.scaler.width() != view.w || w.scaler.height() != view.h) {
-    w.scaler = w.scale == WindowScale::Sharp ? SharpScaler(view.w, view.h)
-                                             : IntegerScaler(view.w / ScreenWidth);
+    w.scaler = w.scale == WindowScale::Sharp
+                   ? SharpScaler(view.w, view.h)
+                   : IntegerScaler(view.w / ScreenWidth, view.h / ScreenHeight);
     whole = true;
   }
   const PixelRect area = whole ? PixelRect{0, 0, view.w, view.h} : OutputArea(w.scaler, changed);
@@ -144,6 +173,8 @@ PresentPath CheaperPresentPath() {
 bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, PresentPath path,
                     std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The display's own pixels on a scaled display, each monitor its own.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // The window surface is the window system's own memory, never a texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -157,18 +188,18 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
   }
   w.scale = scale;
   w.path = path;
-  const WindowSize size = start.width > 0 ? WindowSize{start.width, start.height} : StartSize();
+  const WindowStart fitted = FittedStart(start);
   // Hidden until the renderer is made: a renderer may make the window anew.
-  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  const bool placed = start.placed && OnADisplay(start.x, start.y);
-  const int x = placed ? start.x : SDL_WINDOWPOS_CENTERED;
-  const int y = placed ? start.y : SDL_WINDOWPOS_CENTERED;
-  w.window = SDL_CreateWindow("Kelvarin", x, y, size.w, size.h, flags);
-  w.scale = scale;
+  const int x = fitted.placed ? fitted.x : SDL_WINDOWPOS_CENTERED;
+  const int y = fitted.placed ? fitted.y : SDL_WINDOWPOS_CENTERED;
+  w.window = SDL_CreateWindow("Kelvarin", x, y, fitted.width, fitted.height, flags);
   if (w.window) {
     SetWindowIcon(w.window);
-    w.windowed = {false, size.w, size.h, start.placed, start.x, start.y};
+    SDL_SetWindowMinimumSize(w.window, SmallestWindowWidth, SmallestWindowHeight);
+    w.windowed = fitted;
+    w.windowed.fullscreen = false;
   }
   if (!w.window || (path == PresentPath::Texture && !MakeRenderer(w))) {
     error = SDL_GetError();
@@ -198,18 +229,15 @@ void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, b
 }
 
 void ToggleFullscreen(GameWindow& w) {
-  const bool fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool fullscreen = IsFullscreen(w.window);
+  // The window's own size and place, for the end in full screen.
+  if (!fullscreen) w.windowed = WindowedStanding(w.window);
   SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 WindowStart WindowStanding(const GameWindow& w) {
-  WindowStart standing = w.windowed;
-  standing.fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (!standing.fullscreen) {
-    SDL_GetWindowSize(w.window, &standing.width, &standing.height);
-    SDL_GetWindowPosition(w.window, &standing.x, &standing.y);
-    standing.placed = true;
-  }
+  WindowStart standing = IsFullscreen(w.window) ? w.windowed : WindowedStanding(w.window);
+  standing.fullscreen = IsFullscreen(w.window);
   return standing;
 }
 
