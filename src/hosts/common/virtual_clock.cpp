@@ -46,7 +46,7 @@ namespace {
 void Pass(VirtualClock& clock, Machine& pc, std::int64_t moment, bool timed) {
   while (moment > clock.granted) {
     clock.now = clock.granted;
-    clock.timed = clock.timed || timed;
+    if (timed) clock.lastActive = clock.now;
     clock.outOfTime(pc);
     if (clock.granted > clock.now && clock.timeGranted) clock.timeGranted(clock.granted);
   }
@@ -55,13 +55,17 @@ void Pass(VirtualClock& clock, Machine& pc, std::int64_t moment, bool timed) {
 
 }  // namespace
 
+bool WaitsForInputOnly(const VirtualClock& clock) {
+  return clock.now - clock.lastActive >= OnlyLookingMicros;
+}
+
 std::int64_t ReadNow(VirtualClock& clock) {
-  clock.timed = true;
+  clock.lastActive = clock.now;
   return clock.now;
 }
 
 void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
-  clock.timed = true;
+  clock.lastActive = clock.now;
   Pass(clock, pc, moment, true);
 }
 
@@ -80,6 +84,7 @@ void GrantRealTime(VirtualClock& clock, std::int64_t& realBase, std::int64_t rea
 }
 
 void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input) {
+  clock.lastActive = clock.now;
   HostInput seen = input;
   switch (input.kind) {
     case HostInput::Kind::Key:

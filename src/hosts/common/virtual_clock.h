@@ -32,11 +32,9 @@ struct VirtualClock {
   std::int64_t now = 0;       // microseconds since the start
   std::int64_t granted = 0;   // the game may run up to this moment
   std::int64_t dayStart = 0;  // the time of day at the start, microseconds since midnight
-  // Set when the game reads the time or waits for anything but a look at
-  // its input (a tick, a page shown, a tone); the host clears it.
-  // While it stays clear the game only waits for input, with nothing timed
-  // on the screen, and a host may sleep until input comes.
-  bool timed = false;
+  // The moment the game was last handed input, read the time, or waited
+  // for anything but a look at its input (a tick, a page shown, a tone).
+  std::int64_t lastActive = 0;
   // Called when the game needs time beyond its grant, with now at the
   // granted moment: the host delivers its input and grants more (or ends
   // the program). It may grant nothing, and is then called again.
@@ -57,6 +55,12 @@ std::int64_t TimeOfDayAt(const VirtualClock& clock);
 // A read of the time of day by the game: it costs TimeOfDayReadMicros, and
 // returns the time of day once they have passed.
 std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc);
+
+// A game that has only looked at its input for this long, with none
+// coming, waits for input with nothing timed on the screen: a host may
+// sleep until input comes, granting no time.
+constexpr std::int64_t OnlyLookingMicros = 100000;
+bool WaitsForInputOnly(const VirtualClock& clock);
 
 // The clock's now, read by the game.
 std::int64_t ReadNow(VirtualClock& clock);

@@ -42,6 +42,8 @@ constexpr std::int64_t SavedTitleMicros = 2000000;
 // A host that sleeps until input comes (the player away, or a game that
 // only waits for input) still wakes this often, to hear a stop signal.
 constexpr std::int64_t LongestSleepMicros = 500000;
+// A window manager frames a new window within this time.
+constexpr std::int64_t FramingMicros = 2000000;
 
 struct SdlHost {
   WindowStart start;
@@ -68,8 +70,8 @@ struct SdlHost {
   std::int64_t titleUntil = 0;     // real micros: the title names a saved screenshot until then
   std::string title = "Kelvarin";  // the title the window has, but for a screenshot's name
   Presence presence;
+  std::int64_t framedBy = 0;  // real micros: a window manager frames the window by then, if at all
   SdlPads pads;
-  std::uint64_t delivered = 0;      // input handed to the machine, counted
   std::FILE* presentLog = nullptr;  // a line for every present, when asked for
 
   SdlSpeaker speaker;
@@ -108,6 +110,7 @@ void OpenWindow(SdlHost& host) {
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
   host.redraw = true;
+  host.framedBy = Micros(host.real) + FramingMicros;
   StartPads(host.pads);
   host.frameMicros = DisplayFrameMicros(host.window);
 }
@@ -191,7 +194,6 @@ void UpdateTitle(SdlHost& host, const Machine& pc, std::int64_t now) {
 
 void Deliver(SdlHost& host, Machine& pc, const HostInput& input) {
   DeliverInput(host.clock, pc, input);
-  ++host.delivered;
 }
 
 void DeliverKeystroke(SdlHost& host, Machine& pc, Keystroke key) {
@@ -238,9 +240,12 @@ void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
   }
 }
 
-// Focus and minimising tell whether the player is there.
+// Focus and minimising tell whether the player is there. The first moves
+// are the window manager framing the window.
 void HandleWindowEvent(SdlHost& host, const SDL_WindowEvent& event) {
   host.redraw = true;
+  if (!host.window.framed && Micros(host.real) < host.framedBy)
+    host.window.framed = KeepFrameOnDisplays(host.window.window);
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       host.presence.focused = true;
@@ -363,13 +368,12 @@ void DeliverPad(SdlHost& host, Machine& pc, std::int64_t now) {
   host.pads.lastLook = now;
 }
 
-// True when the game needs no time until input comes: in the slice that
-// ended it only looked at its input, nothing came, nothing is to be shown,
-// and no replay or gliding pointer is under way.
-bool WaitsForInputOnly(const SdlHost& host, const Machine& pc, std::uint64_t deliveredBefore) {
-  return host.windowOpen && !host.clock.timed && host.delivered == deliveredBefore &&
-         !host.replay && host.titleUntil == 0 && !PresentWaiting(host, pc) &&
-         !(!host.pads.open.empty() && PadGliding(ReadPads(host.pads)));
+// True when the game needs no time until input comes: it has only looked
+// at its input for a while, nothing came, nothing is to be shown, and no
+// replay or gliding pointer is under way.
+bool StillUntilInput(const SdlHost& host, const Machine& pc) {
+  return host.windowOpen && WaitsForInputOnly(host.clock) && !host.replay && host.titleUntil == 0 &&
+         !PresentWaiting(host, pc) && !(!host.pads.open.empty() && PadGliding(ReadPads(host.pads)));
 }
 
 // Sleeps until the real moment, or until input comes sooner.
@@ -397,7 +401,6 @@ std::int64_t RealMomentOfNow(const SdlHost& host) { return host.realBase + host.
 void EndSlice(SdlHost& host, Machine& pc) {
   if (StopAsked()) throw ProgramEnd{0, ""};
   if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
-  const std::uint64_t deliveredBefore = host.delivered;
   std::int64_t now = Micros(host.real);
   if (host.windowOpen) {
     DeliverEvents(host, pc);
@@ -416,8 +419,7 @@ void EndSlice(SdlHost& host, Machine& pc) {
   HoldSpeaker(host.speaker, away);
   // Away, or with nothing timed, the PC stands still until input comes: the
   // real time meanwhile is time it never sees.
-  const bool still = away || WaitsForInputOnly(host, pc, deliveredBefore);
-  host.clock.timed = false;
+  const bool still = away || StillUntilInput(host, pc);
   if (still) {
     Sleep(host, now + LongestSleepMicros);
     GrantUnlessAway(host.clock, host.realBase, Micros(host.real), true);

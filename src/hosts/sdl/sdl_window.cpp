@@ -160,6 +160,23 @@ void PresentSurface(GameWindow& w, const Frame& frame, const PixelRect& changed,
 
 }  // namespace
 
+bool KeepFrameOnDisplays(SDL_Window* window) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (IsFullscreen(window) || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0)
+    return false;
+  WindowStart outer = WindowedStanding(window);
+  outer.width += left + right;
+  outer.height += top + bottom;
+  const std::vector<DisplayArea> areas = UsableAreas();
+  const WindowStart fitted = FitOnDisplays(outer, areas.data(), static_cast<int>(areas.size()));
+  if (fitted.width != outer.width || fitted.height != outer.height)
+    SDL_SetWindowSize(window, fitted.width - left - right, fitted.height - top - bottom);
+  if (fitted.x != outer.x || fitted.y != outer.y)
+    SDL_SetWindowPosition(window, fitted.x + left, fitted.y + top);
+  return true;
+}
+
 PresentPath CheaperPresentPath() {
   // Without a render node there is no graphics card to draw: SDL's renderer
   // would draw in software through many threads, at many times the cost of
@@ -207,6 +224,7 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
     return false;
   }
   SDL_ShowWindow(w.window);
+  w.framed = KeepFrameOnDisplays(w.window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
