@@ -138,10 +138,9 @@ void PollInput(Machine& pc, int /*ignored*/, int& key, int& scan, int& leftPress
 }
 
 void FlushKeyboard(Machine& pc) {
-  // Keystrokes that came in meanwhile are in the buffer too. A keystroke of
-  // character and scan code 0 reads as no keystroke at all, so the flush
-  // stops in front of it.
-  pc.device.PumpInput(pc);
+  // Keystrokes come in only during waits, so the buffer holds all that came.
+  // A keystroke of character and scan code 0 reads as no keystroke at all,
+  // so the flush stops in front of it.
   std::deque<Keystroke>& keys = pc.keyboard.keys;
   while (!keys.empty() && (keys.front().character != 0 || keys.front().scan != 0)) keys.pop_front();
 }
