@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/recording.h"
 #include "hosts/headless/headless_device.h"
 #if KELVARIN_WINDOW
@@ -53,7 +54,9 @@ constexpr std::string_view Help =
     "  Q                  quit (Y or N)\n"
     "  space bar          once the water flows, let it run at full speed\n"
     "  F12                save what the window shows, at 4:3, as kelvarin-001.png, ...\n"
-    "  Alt+Enter          window or full screen\n"
+    "  Alt+Enter          window or full screen\n";
+
+constexpr std::string_view HelpFiles =
     "\n"
     "The game's five files are looked for in the current folder, beside the program, then in\n"
     "../share/kelvarin beside the program's folder. Settings: $XDG_CONFIG_HOME/kelvarin/kelvarin.ini.\n";
@@ -232,7 +235,12 @@ int main(int argc, char** argv) {
   if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty())
     return UsageError(problem);
   if (options.help) {
-    std::cout << Usage << Help;
+    std::cout << Usage << Help << "\ngamepad:\n";
+    for (const PadHelpLine& line : GamepadHelp)
+      std::cout << "  " << line.button
+                << std::string(19 - std::string_view(line.button).size(), ' ') << line.meaning
+                << "\n";
+    std::cout << HelpFiles;
     return 0;
   }
   return options.headless ? RunHeadless(options) : RunWindow(options);

@@ -204,6 +204,40 @@ TEST_F(GameWindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
+// With no window manager to give it full screen, Alt+Enter makes the window
+// itself fill the screen, showing all of it, and takes it back to its
+// size; ended in full screen, the settings keep the window's own size.
+TEST_F(GameWindowTest, WithoutAWindowManagerFullScreenFillsTheScreen) {
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  ASSERT_TRUE(PressKeys(Display(), window.id, "alt+Return"));
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (WindowNow(Display(), window.id).width != 1280 ||
+         WindowNow(Display(), window.id).height != 1024) {
+    ASSERT_LT(std::chrono::steady_clock::now(), end) << "the window fills the screen";
+    std::this_thread::sleep_for(50ms);
+  }
+  const ScreenPlace place = PlaceOnScreen(Display(), window.id);
+  EXPECT_EQ(place.x, 0);
+  EXPECT_EQ(place.y, 0);
+  // The 4:3 picture's rows from top to bottom: 1280 x 960, 32 black rows
+  // above and below.
+  std::vector<std::uint32_t> shown;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    shown = WindowPixels(Display(), window.id);
+    if (shown.size() == 1280u * 1024u && shown[500 * 1280 + 640] != 0) break;
+  }
+  ASSERT_EQ(shown.size(), 1280u * 1024u);
+  EXPECT_EQ(shown[10 * 1280 + 640], 0u) << "the bar above";
+  const std::set<std::uint32_t> inside(shown.begin() + 40 * 1280, shown.begin() + 980 * 1280);
+  EXPECT_GT(inside.size(), 4u) << "the picture in the whole window";
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+  const std::string settings = ReadWhole(folder_.path / "config/kelvarin/kelvarin.ini");
+  EXPECT_NE(settings.find("fullscreen=1\nwidth=1280\nheight=960\n"), std::string::npos) << settings;
+}
+
 // The window's settings, kept in the folder's config/kelvarin/kelvarin.ini.
 class SettingsWindowTest : public WindowTest {
  protected:

@@ -284,6 +284,10 @@ WindowManagerSeat::WindowManagerSeat(const std::string& display) {
   Display* x = OpenDisplay(display);
   if (!x) return;
   XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask);
+  // Named on the root window, as a window manager names itself.
+  const Window self = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  XChangeProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False),
+                  XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&self), 1);
   XSync(x, False);
   display_ = x;
 }

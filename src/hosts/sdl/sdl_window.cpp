@@ -1,8 +1,15 @@
 #include "hosts/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <vector>
+
+#if KELVARIN_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include "hosts/sdl/window_icon.h"
 #include "platform/surface.h"
@@ -56,6 +63,57 @@ WindowStart WindowedStanding(SDL_Window* window) {
 
 bool IsFullscreen(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// Full screen is the window manager's to give. With none on an X server,
+// asking for it changes nothing but SDL's idea of the window's size, which
+// would then draw a surface of the screen's size into a window of its own.
+bool ManagerGivesFullscreen(SDL_Window* window) {
+#if KELVARIN_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* x = info.info.x11.display;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     data && count == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
+// Without a window manager the window itself fills its display, without a
+// border, and goes back to its size and place after.
+void Fill(GameWindow& w, bool fill) {
+  if (fill) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &bounds) != 0)
+      return;
+    SDL_SetWindowBordered(w.window, SDL_FALSE);
+    SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(w.window, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
+    SDL_SetWindowSize(w.window, w.windowed.width, w.windowed.height);
+    SDL_SetWindowPosition(w.window, w.windowed.placed ? w.windowed.x : SDL_WINDOWPOS_CENTERED,
+                          w.windowed.placed ? w.windowed.y : SDL_WINDOWPOS_CENTERED);
+  }
+  w.filling = fill;
+}
+
+void EnterFullscreen(GameWindow& w) {
+  if (ManagerGivesFullscreen(w.window))
+    SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  else
+    Fill(w, true);
 }
 
 // With no display, SDL falls back to drawing into memory, where nobody
@@ -207,8 +265,7 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
   w.path = path;
   const WindowStart fitted = FittedStart(start);
   // Hidden until the renderer is made: a renderer may make the window anew.
-  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   const int x = fitted.placed ? fitted.x : SDL_WINDOWPOS_CENTERED;
   const int y = fitted.placed ? fitted.y : SDL_WINDOWPOS_CENTERED;
   w.window = SDL_CreateWindow("Kelvarin", x, y, fitted.width, fitted.height, flags);
@@ -225,6 +282,7 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
   }
   SDL_ShowWindow(w.window);
   w.framed = KeepFrameOnDisplays(w.window);
+  if (start.fullscreen) EnterFullscreen(w);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
@@ -247,15 +305,21 @@ void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, b
 }
 
 void ToggleFullscreen(GameWindow& w) {
-  const bool fullscreen = IsFullscreen(w.window);
-  // The window's own size and place, for the end in full screen.
-  if (!fullscreen) w.windowed = WindowedStanding(w.window);
-  SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (w.filling) {
+    Fill(w, false);
+  } else if (IsFullscreen(w.window)) {
+    SDL_SetWindowFullscreen(w.window, 0);
+  } else {
+    // The window's own size and place, for the end in full screen.
+    w.windowed = WindowedStanding(w.window);
+    EnterFullscreen(w);
+  }
 }
 
 WindowStart WindowStanding(const GameWindow& w) {
-  WindowStart standing = IsFullscreen(w.window) ? w.windowed : WindowedStanding(w.window);
-  standing.fullscreen = IsFullscreen(w.window);
+  const bool fullscreen = w.filling || IsFullscreen(w.window);
+  WindowStart standing = fullscreen ? w.windowed : WindowedStanding(w.window);
+  standing.fullscreen = fullscreen;
   return standing;
 }
 

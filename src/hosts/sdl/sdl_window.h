@@ -40,6 +40,7 @@ struct GameWindow {
   int maxTextureH = 0;
   WindowStart windowed;  // the size and place out of full screen, kept for the end in it
   bool framed = false;   // a window manager's frame has been kept on the display
+  bool filling = false;  // full screen without a window manager: the window fills its display
 };
 
 // The way this machine draws: the texture where a graphics card renders,
