@@ -150,7 +150,7 @@ TEST_F(PackageTest, TheProgramItsRecordingsThePackageAndItsManualPageNameOneVers
   EXPECT_EQ(Check(program + " --version", said), 0) << said;
   EXPECT_TRUE(said.starts_with("Kelvarin " + version + " (build ")) << said;
 
-  const fs::path folder = scratch_->path / "recorded";
+  const fs::path folder = scratch_->Path() / "recorded";
   fs::create_directories(folder);
   const std::string home = Quoted(folder.string());
   std::string output;
@@ -159,14 +159,14 @@ TEST_F(PackageTest, TheProgramItsRecordingsThePackageAndItsManualPageNameOneVers
                   output),
             0)
       << output;
-  const std::string recording = ReadWhole(folder / "game.rec");
+  const std::string recording = FileBytes(folder / "game.rec");
   EXPECT_TRUE(recording.starts_with("# Kelvarin " + version + " (build ")) << recording;
 
   std::string manual;
   Check("zcat " + Quoted((root_ / "usr/share/man/man6/kelvarin.6.gz").string()), manual);
   EXPECT_NE(manual.find("\"Kelvarin " + version + "\""), std::string::npos) << "its .TH line";
   const std::string metainfo =
-      ReadWhole(root_ / "usr/share/metainfo/org.kelvarin.Kelvarin.metainfo.xml");
+      FileBytes(root_ / "usr/share/metainfo/org.kelvarin.Kelvarin.metainfo.xml");
   EXPECT_NE(metainfo.find("<release version=\"" + version + "\""), std::string::npos) << metainfo;
 }
 

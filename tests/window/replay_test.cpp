@@ -320,9 +320,9 @@ TEST_F(ReplayWindowTest, AwayTheGameStandsStillUnlessTheSettingsSayRunOn) {
   for (const bool pause : {true, false}) {
     SCOPED_TRACE(pause ? "pause_when_away=true" : "pause_when_away=false");
     const TempFolder played;
-    CopyResources(played.path);
-    std::filesystem::create_directories(played.path / "config/kelvarin");
-    std::ofstream(played.path / "config/kelvarin/kelvarin.ini")
+    CopyResources(played.Path());
+    std::filesystem::create_directories(played.Path() / "config/kelvarin");
+    std::ofstream(played.Path() / "config/kelvarin/kelvarin.ini")
         << "width=1280\nheight=960\nx=0\ny=0\npause_when_away=" << (pause ? "true" : "false")
         << "\n";
     Start(played, {});

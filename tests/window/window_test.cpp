@@ -236,7 +236,7 @@ TEST_F(GameWindowTest, WithoutAWindowManagerFullScreenFillsTheScreen) {
   EXPECT_GT(inside.size(), 4u) << "the picture in the whole window";
   AskToClose(Display(), window.id);
   EXPECT_EQ(Exit(), 0) << Output();
-  const std::string settings = ReadWhole(folder_.path / "config/kelvarin/kelvarin.ini");
+  const std::string settings = FileBytes(folder_.Path() / "config/kelvarin/kelvarin.ini");
   EXPECT_NE(settings.find("fullscreen=1\nwidth=1280\nheight=960\n"), std::string::npos) << settings;
 }
 
@@ -301,8 +301,8 @@ TEST_F(SettingsWindowTest, ThePlaceStaysAndAPlaceOffTheScreenComesBackOnIt) {
   for (const auto& place : places) EXPECT_EQ(place, places[0]) << "run after run";
   EXPECT_GE(places[0].first, 100);
   EXPECT_GE(places[0].second, 80);
-  EXPECT_NE(ReadWhole(SettingsFile()).find("x=100\ny=80\n"), std::string::npos)
-      << ReadWhole(SettingsFile());
+  EXPECT_NE(FileBytes(SettingsFile()).find("x=100\ny=80\n"), std::string::npos)
+      << FileBytes(SettingsFile());
 
   for (const char* far :
        {"width=900\nheight=700\nx=9000\ny=9000\n", "width=16384\nheight=16384\nx=-5000\ny=0\n"}) {
@@ -318,7 +318,7 @@ TEST_F(SettingsWindowTest, ThePlaceStaysAndAPlaceOffTheScreenComesBackOnIt) {
     EXPECT_LE(place.y + window.height, 1024);
     AskToClose(Display(), window.id);
     ASSERT_EQ(Exit(), 0) << Output();
-    const std::string settings = ReadWhole(SettingsFile());
+    const std::string settings = FileBytes(SettingsFile());
     EXPECT_EQ(settings.find("16384"), std::string::npos) << settings;
     EXPECT_EQ(settings.find("9000"), std::string::npos) << settings;
   }
@@ -369,8 +369,8 @@ TEST_F(SettingsWindowTest, IntegerScalingShowsEveryScreenPixelAsOneBlockOfTheFac
        {SizeCase{1280, 800, 2, 2}, SizeCase{1300, 1100, 2, 3}, SizeCase{2000, 1450, 3, 4}}) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
     WriteSettings("width=" + std::to_string(c.w) + "\nheight=" + std::to_string(c.h) + "\n");
-    if (!std::filesystem::exists(folder_.path / "KELVARIN.OV0")) CopyResources(folder_.path);
-    pid_ = StartGame(folder_.path, large.Name(), {"--scale", "integer"});
+    if (!std::filesystem::exists(folder_.Path() / "KELVARIN.OV0")) CopyResources(folder_.Path());
+    pid_ = StartGame(folder_.Path(), large.Name(), {"--scale", "integer"});
     const auto window = WaitForWindow(large.Name(), "Kelvarin", 20s);
     ASSERT_TRUE(window) << Output();
     ASSERT_EQ(window->width, c.w);
