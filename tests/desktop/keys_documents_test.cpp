@@ -104,7 +104,7 @@ TEST(KeysDocuments, TheReadmeTableIsTheKeysTable) {
 
 TEST(KeysDocuments, TheManualPageSaysWhatTheKeysTableSays) {
   const Rows table = TableRows();
-  const Rows man = ManRows(FileLines(KELVARIN_SOURCE_DIR "/packaging/kelvarin.6"));
+  const Rows man = ManRows(FileLines(KELVARIN_SOURCE_DIR "/packaging/kelvarin.6.in"));
   ASSERT_EQ(man.size(), table.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(man[i].first, table[i].first);
