@@ -143,8 +143,8 @@ TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
     EXPECT_EQ(run.out, "") << c.what;
     EXPECT_NE(run.err.find("is no recording"), std::string::npos) << c.what << "\n" << run.err;
   }
-  const ProgramRun missing = RunProgram(KELVARIN_BINARY, {"--verify", "no-such.rec"}, scratch_.Path(),
-                                        {}, "", scratch_.Path());
+  const ProgramRun missing = RunProgram(KELVARIN_BINARY, {"--verify", "no-such.rec"},
+                                        scratch_.Path(), {}, "", scratch_.Path());
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot read the recording no-such.rec"), std::string::npos)
       << missing.err;
