@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/recording.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_device.h"
@@ -240,12 +241,13 @@ int RunWindow(const Options& options) {
       SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
-  if (options.scaleSeen) settings.scale = options.scale;
   const Disk disk = FindFolders(options).disk;
   if (!options.replay.empty()) TellOfOtherFiles(options.replay, disk);
   Recorder recorder;
   try {
-    SdlDevice window(settings.window, settings.scale);
+    // A scale on the command line is for this run; the file keeps its own.
+    SdlDevice window(settings.window, options.scaleSeen ? options.scale : settings.scale);
+    window.PauseWhenAway(settings.pauseWhenAway);
     if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty())
       window.LogPresents(log);
     if (!options.replay.empty()) window.Replay(replay);
@@ -282,6 +284,9 @@ int main(int argc, char** argv) {
     std::cout << Usage << Help << "\nkeys:\n";
     for (const KeyHelp& key : KeysTable)
       std::cout << "  " << std::left << std::setw(19) << key.key << key.does << "\n";
+    std::cout << "\ngamepad:\n";
+    for (const PadHelpLine& line : GamepadHelp)
+      std::cout << "  " << std::left << std::setw(19) << line.button << line.meaning << "\n";
     std::cout << "\n" << Files;
     return 0;
   }

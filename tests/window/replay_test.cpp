@@ -1,3 +1,5 @@
+// The player away (another window given the keyboard under a window
+// manager): the PC stands still, and goes on when the player is back.
 // A level played in a real window on a private X server with --record
 // (picks, placements, a click the board refuses, a pause, the options menu,
 // the space bar): replayed headless, the recording ends in the window's last
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -302,6 +305,44 @@ TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   EXPECT_EQ(headless.State("level"), "1");
   EXPECT_EQ(headless.State("holding"), "1") << "the last click picked a piece up";
   EXPECT_NE(headless.State("queuePos"), "1") << "pieces were laid";
+}
+
+// Ten seconds with another window in front during the countdown: the
+// window shows exactly what it showed (the clock, the score, the board), its
+// title says it is paused, and back with the player the clock runs on.
+// With pause_when_away=false the game runs on unseen.
+TEST_F(ReplayWindowTest, AwayTheGameStandsStillUnlessTheSettingsSayRunOn) {
+  if (!OnPath("openbox")) GTEST_SKIP() << "needs openbox (scripts/setup)";
+  const WindowManager manager(display_->Name());
+  ASSERT_TRUE(manager.Running());
+  // Below the game's window, so that it covers none of it.
+  const OtherWindow other(display_->Name(), 0, 1000, 200, 20);
+  for (const bool pause : {true, false}) {
+    SCOPED_TRACE(pause ? "pause_when_away=true" : "pause_when_away=false");
+    const TempFolder played;
+    CopyResources(played.Path());
+    std::filesystem::create_directories(played.Path() / "config/kelvarin");
+    std::ofstream(played.Path() / "config/kelvarin/kelvarin.ini")
+        << "width=1280\nheight=960\nx=0\ny=0\npause_when_away=" << (pause ? "true" : "false")
+        << "\n";
+    Start(played, {});
+    ASSERT_NO_FATAL_FAILURE(StartTheLevel());
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(Activate(display_->Name(), other.Id()));
+    if (pause) EXPECT_TRUE(WaitForWindow(display_->Name(), "Kelvarin: paused", 5s));
+    std::this_thread::sleep_for(200ms);
+    const std::vector<std::uint32_t> before = WindowPixels(display_->Name(), window_.id);
+    std::this_thread::sleep_for(10s);
+    const std::vector<std::uint32_t> after = WindowPixels(display_->Name(), window_.id);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before == after, pause) << "the countdown, while the player was away";
+    ASSERT_TRUE(Activate(display_->Name(), window_.id));
+    EXPECT_TRUE(WaitForWindow(display_->Name(), "Kelvarin", 5s)) << "the title back";
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_NE(WindowPixels(display_->Name(), window_.id), after) << "the countdown goes on";
+    AskToClose(display_->Name(), window_.id);
+    EXPECT_EQ(Exit(), 0) << Output(played);
+  }
 }
 
 }  // namespace

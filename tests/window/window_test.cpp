@@ -206,6 +206,40 @@ TEST_F(GameWindowTest, AltEnterAsksForDesktopFullscreenAndBack) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
+// With no window manager to give it full screen, Alt+Enter makes the window
+// itself fill the screen, showing all of it, and takes it back to its
+// size; ended in full screen, the settings keep the window's own size.
+TEST_F(GameWindowTest, WithoutAWindowManagerFullScreenFillsTheScreen) {
+  Start(true);
+  const ShownWindow window = AwaitWindow();
+  ASSERT_TRUE(PressKeys(Display(), window.id, "alt+Return"));
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (WindowNow(Display(), window.id).width != 1280 ||
+         WindowNow(Display(), window.id).height != 1024) {
+    ASSERT_LT(std::chrono::steady_clock::now(), end) << "the window fills the screen";
+    std::this_thread::sleep_for(50ms);
+  }
+  const ScreenPlace place = PlaceOnScreen(Display(), window.id);
+  EXPECT_EQ(place.x, 0);
+  EXPECT_EQ(place.y, 0);
+  // The 4:3 picture's rows from top to bottom: 1280 x 960, 32 black rows
+  // above and below.
+  std::vector<std::uint32_t> shown;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    shown = WindowPixels(Display(), window.id);
+    if (shown.size() == 1280u * 1024u && shown[500 * 1280 + 640] != 0) break;
+  }
+  ASSERT_EQ(shown.size(), 1280u * 1024u);
+  EXPECT_EQ(shown[10 * 1280 + 640], 0u) << "the bar above";
+  const std::set<std::uint32_t> inside(shown.begin() + 40 * 1280, shown.begin() + 980 * 1280);
+  EXPECT_GT(inside.size(), 4u) << "the picture in the whole window";
+  AskToClose(Display(), window.id);
+  EXPECT_EQ(Exit(), 0) << Output();
+  const std::string settings = FileBytes(folder_.Path() / "config/kelvarin/kelvarin.ini");
+  EXPECT_NE(settings.find("fullscreen=1\nwidth=1280\nheight=960\n"), std::string::npos) << settings;
+}
+
 // The window's settings, kept in the folder's config/kelvarin/kelvarin.ini.
 class SettingsWindowTest : public WindowTest {
  protected:
@@ -245,6 +279,51 @@ TEST_F(SettingsWindowTest, TheSizeAtTheEndIsTheSizeAtTheNextStart) {
   EXPECT_EQ(Exit(), 0) << Output();
 }
 
+// Under a window manager that draws a frame: started and closed five times,
+// the window opens where it was, to the pixel; a remembered place off the
+// screen (a display that has gone) opens on it, and a size larger than the
+// screen fits it.
+TEST_F(SettingsWindowTest, ThePlaceStaysAndAPlaceOffTheScreenComesBackOnIt) {
+  if (!OnPath("openbox")) GTEST_SKIP() << "needs openbox (scripts/setup)";
+  const WindowManager manager(Display());
+  ASSERT_TRUE(manager.Running());
+  WriteSettings("width=900\nheight=700\nx=100\ny=80\n");
+  std::vector<std::pair<int, int>> places;
+  for (int run = 0; run < 5; ++run) {
+    Start(true);
+    const ShownWindow window = AwaitWindow();
+    std::this_thread::sleep_for(300ms);  // the frame drawn round it
+    const ScreenPlace place = PlaceOnScreen(Display(), window.id);
+    places.emplace_back(place.x, place.y);
+    AskToClose(Display(), window.id);
+    ASSERT_EQ(Exit(), 0) << Output();
+  }
+  for (const auto& place : places) EXPECT_EQ(place, places[0]) << "run after run";
+  EXPECT_GE(places[0].first, 100);
+  EXPECT_GE(places[0].second, 80);
+  EXPECT_NE(FileBytes(SettingsFile()).find("x=100\ny=80\n"), std::string::npos)
+      << FileBytes(SettingsFile());
+
+  for (const char* far :
+       {"width=900\nheight=700\nx=9000\ny=9000\n", "width=16384\nheight=16384\nx=-5000\ny=0\n"}) {
+    SCOPED_TRACE(far);
+    WriteSettings(far);
+    Start(true);
+    const ShownWindow window = AwaitWindow();
+    std::this_thread::sleep_for(300ms);
+    const ScreenPlace place = PlaceOnScreen(Display(), window.id);
+    EXPECT_GE(place.x, 0);
+    EXPECT_GE(place.y, 0);
+    EXPECT_LE(place.x + window.width, 1280);
+    EXPECT_LE(place.y + window.height, 1024);
+    AskToClose(Display(), window.id);
+    ASSERT_EQ(Exit(), 0) << Output();
+    const std::string settings = FileBytes(SettingsFile());
+    EXPECT_EQ(settings.find("16384"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("9000"), std::string::npos) << settings;
+  }
+}
+
 TEST_F(SettingsWindowTest, ARememberedFullScreenIsAskedForAndWindowedOverridesIt) {
   using Fullscreen = WindowManagerSeat::Fullscreen;
   for (const bool windowed : {false, true}) {
@@ -276,36 +355,55 @@ TEST_F(SettingsWindowTest, AGarbledFileIsIgnoredWithALineAndWrittenAnewAtTheEnd)
   EXPECT_NE(FileBytes(SettingsFile()).find("width=1280\nheight=960\n"), std::string::npos);
 }
 
-// --scale integer in a 1280 x 800 window: every screen pixel a 2 x 2
-// square, the 1280 x 700 screen centred between black borders 50 rows
-// high. F12 still saves the sharp 4:3 picture of the window's size.
-TEST_F(SettingsWindowTest, IntegerScalingShowsEveryScreenPixelAsTheSameSquare) {
-  WriteSettings("width=1280\nheight=800\n");
-  Start(true, {"--scale", "integer"});
-  const ShownWindow window = AwaitWindow();
-  ASSERT_EQ(window.width, 1280);
-  ASSERT_EQ(window.height, 800);
-  const Picture shot = ScreenshotOfTheGame(window, "kelvarin-001.png");
-  EXPECT_EQ(shot.width, 1066);
-  EXPECT_EQ(shot.height, 800);
-
-  constexpr int Border = 50;
-  const std::vector<std::uint32_t> shown = WindowPixels(Display(), window.id);
-  ASSERT_EQ(shown.size(), 1280u * 800u);
-  Picture screen{640, 350, {}};
-  for (int y = 0; y < 800; ++y)
-    for (int x = 0; x < 1280; ++x) {
-      const bool inside = y >= Border && y < Border + 700;
-      // The square's top-left pixel: what the screen pixel is.
-      const std::uint32_t square =
-          inside ? shown[(Border + (y - Border) / 2 * 2) * 1280 + x / 2 * 2] : 0;
-      ASSERT_EQ(shown[y * 1280 + x], square) << "at " << x << "," << y;
-      if (inside && (y - Border) % 2 == 0 && x % 2 == 0) screen.pixels.push_back(square);
+// --scale integer at three window sizes on a large screen: the picture is
+// the pair of factors closest to 4:3 that fits, every screen pixel one
+// block of that size, black borders around. The scale came from the
+// command line, so the settings keep theirs.
+TEST_F(SettingsWindowTest, IntegerScalingShowsEveryScreenPixelAsOneBlockOfTheFactors) {
+  const PrivateDisplay large("2048x1536x24");
+  ASSERT_TRUE(large.Running());
+  struct SizeCase {
+    int w, h, fx, fy;
+  };
+  for (const SizeCase c :
+       {SizeCase{1280, 800, 2, 2}, SizeCase{1300, 1100, 2, 3}, SizeCase{2000, 1450, 3, 4}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    WriteSettings("width=" + std::to_string(c.w) + "\nheight=" + std::to_string(c.h) + "\n");
+    if (!std::filesystem::exists(folder_.Path() / "KELVARIN.OV0")) CopyResources(folder_.Path());
+    pid_ = StartGame(folder_.Path(), large.Name(), {"--scale", "integer"});
+    const auto window = WaitForWindow(large.Name(), "Kelvarin", 20s);
+    ASSERT_TRUE(window) << Output();
+    ASSERT_EQ(window->width, c.w);
+    ASSERT_EQ(window->height, c.h);
+    const int viewW = 640 * c.fx, viewH = 350 * c.fy;
+    const int left = (c.w - viewW) / 2, top = (c.h - viewH) / 2;
+    // The title's first frames are blank; the game's screen has colours.
+    std::vector<std::uint32_t> shown;
+    Picture screen{640, 350, {}};
+    for (int attempt = 0; attempt < 100 && Colours(screen) <= 4; ++attempt) {
+      std::this_thread::sleep_for(100ms);
+      shown = WindowPixels(large.Name(), window->id);
+      ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.w) * c.h);
+      screen.pixels.clear();
+      for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x)
+          screen.pixels.push_back(shown[(top + y * c.fy) * c.w + left + x * c.fx]);
     }
-  EXPECT_GT(Colours(screen), 4u) << "the game's screen, not a blank one";
-  AskToClose(Display(), window.id);
-  EXPECT_EQ(Exit(), 0) << Output();
-  EXPECT_NE(FileBytes(SettingsFile()).find("scale=integer\n"), std::string::npos) << "remembered";
+    EXPECT_GT(Colours(screen), 4u) << "the game's screen, not a blank one";
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const bool inside = x >= left && x < left + viewW && y >= top && y < top + viewH;
+        // The block's top-left pixel: what the screen pixel is.
+        const std::uint32_t block =
+            inside ? shown[(top + (y - top) / c.fy * c.fy) * c.w + left + (x - left) / c.fx * c.fx]
+                   : 0;
+        ASSERT_EQ(shown[y * c.w + x], block) << "at " << x << "," << y;
+      }
+    AskToClose(large.Name(), window->id);
+    EXPECT_EQ(Exit(), 0) << Output();
+    EXPECT_NE(FileBytes(SettingsFile()).find("scale=sharp\n"), std::string::npos)
+        << "the command line's scale is for its run";
+  }
 }
 
 TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {

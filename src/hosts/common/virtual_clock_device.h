@@ -27,6 +27,8 @@ class VirtualClockDevice : public Device {
   // Lets virtual time pass up to moment, asking the host for more whenever
   // the game has used its grant.
   void WaitUntil(Machine& pc, std::int64_t moment) final;
+  // A look at the input, which asks nothing timed of the clock.
+  void LookAtInput(Machine& pc) final;
 
  protected:
   // The host's clock, which must outlive the device.

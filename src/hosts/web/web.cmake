@@ -29,8 +29,8 @@ set_target_properties(kelvarin_page PROPERTIES OUTPUT_NAME kelvarin RUNTIME_OUTP
 foreach(file page.js page.css)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
-# The page names the version under the picture; its table of keys is the
-# game's (program/keys.txt).
+# The page names the version under the picture, and its table of keys is
+# the game's (program/keys.txt).
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 
 add_executable(kelvarin_harness main.cpp)
