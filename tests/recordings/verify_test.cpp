@@ -136,6 +136,7 @@ TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
       {"an empty file", ""},
       {"bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
       {"the header further down", "run 10\n" + golden_},
+      {"one line of a megabyte", std::string(1 << 20, '#')},
   };
   for (const Case& c : cases) {
     const ProgramRun run = Verify(c.text);
