@@ -174,6 +174,16 @@ TEST_F(VerifyTest, OtherFilesAreNamedOnStandardErrorAndThePlayersTableIsLeftAlon
       << run.err;
   EXPECT_EQ(ReadWhole(game / "KELVARIN.SCR"), table);
 
+  // Replayed through the harness, it says the same and plays on to its end.
+  const ProgramRun replayed = RunProgram(
+      game / "kelvarin", {"--headless", "--script", file.string()}, game, {}, "", scratch_.path);
+  EXPECT_EQ(replayed.code, 0) << replayed.err;
+  EXPECT_NE(replayed.err.find("files other than the recorded game's: KELVARIN.OV1"),
+            std::string::npos)
+      << replayed.err;
+  EXPECT_NE(replayed.out.find("exit 0"), std::string::npos);
+
+  std::ofstream(game / "KELVARIN.SCR", std::ios::binary) << table;
   const ProgramRun fromTable =
       RunProgram(game / "kelvarin", {"--verify", file.string(), "--scores", "KELVARIN.SCR"}, game,
                  {}, "", scratch_.path);
