@@ -113,8 +113,8 @@ TEST(Settings, TheFileFollowsTheBaseDirectoryRules) {
 // the defaults and says so; a save makes the folders and writes the file
 // whole.
 TEST(Settings, MissingGarbledAndOversizedFilesGiveTheDefaultsWithALine) {
-  testing::Scratch scratch;
-  const fs::path path = scratch.path / "config/kelvarin/kelvarin.ini";
+  testing::TempFolder scratch;
+  const fs::path path = scratch.Path() / "config/kelvarin/kelvarin.ini";
   for (const std::string& content :
        {std::string(), std::string("width=banana\n"), std::string(5000, '#')}) {
     if (!content.empty()) std::ofstream(path, std::ios::binary) << content;

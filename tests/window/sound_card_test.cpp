@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "game_process.h"
 #include "hosts/sdl/sdl_device.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
+#include "support/game_process.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -34,7 +34,7 @@ class SoundCardTest : public ::testing::Test {
 
   // What the card played (mono floats at 48 kHz, as the speaker asks for).
   std::vector<float> Played() const {
-    const std::string bytes = ReadWhole(file_);
+    const std::string bytes = FileBytes(file_);
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::copy(bytes.begin(),
               bytes.begin() + static_cast<std::ptrdiff_t>(samples.size() * sizeof(float)),
@@ -43,7 +43,7 @@ class SoundCardTest : public ::testing::Test {
   }
 
   TempFolder folder_;
-  std::filesystem::path file_ = folder_.path / "played.raw";
+  std::filesystem::path file_ = folder_.Path() / "played.raw";
 };
 
 // The stretches of sound, in samples, with silences of at least a

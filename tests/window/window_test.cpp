@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "game_process.h"
-#include "harness/png_reader.h"
-#include "shot_pixels.h"
+#include "support/game_process.h"
+#include "support/png_reader.h"
+#include "support/shot_pixels.h"
+#include "support/x_display.h"
 #include "window_fixture.h"
-#include "x_display.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -31,7 +31,7 @@ using Picture = RgbImage;
 // A screenshot read back; empty when it is no whole PNG.
 Picture ReadPicture(const std::filesystem::path& file) {
   Picture picture;
-  return ReadPng(ReadWhole(file), picture) ? picture : Picture{};
+  return ReadPng(FileBytes(file), picture) ? picture : Picture{};
 }
 
 std::size_t Colours(const Picture& picture) {
@@ -42,9 +42,9 @@ class WindowTest : public WindowFixture {
  protected:
   const std::string& Display() const { return display_->Name(); }
   void Start(bool withResources, const std::vector<std::string>& options = {}) {
-    if (withResources && !std::filesystem::exists(folder_.path / "KELVARIN.OV0"))
-      CopyResources(folder_.path);
-    pid_ = StartGame(folder_.path, Display(), options);
+    if (withResources && !std::filesystem::exists(folder_.Path() / "KELVARIN.OV0"))
+      CopyResources(folder_.Path());
+    pid_ = StartGame(folder_.Path(), Display(), options);
   }
   ShownWindow AwaitWindow() {
     const auto window = WaitForWindow(Display(), "Kelvarin", 20s);
@@ -54,18 +54,20 @@ class WindowTest : public WindowFixture {
   int Exit(std::chrono::milliseconds timeout = 5s) {
     return WaitForExit(std::exchange(pid_, -1), timeout);
   }
-  std::string Output() const { return "the game said: " + ReadWhole(folder_.path / "output.txt"); }
+  std::string Output() const {
+    return "the game said: " + FileBytes(folder_.Path() / "output.txt");
+  }
   bool Appears(const char* name, std::chrono::milliseconds timeout) const {
-    return AwaitWholePng(folder_.path / name, timeout);
+    return AwaitWholePng(folder_.Path() / name, timeout);
   }
   // Presses F12 until a screenshot shows more than the blank screen of the
   // first moments.
   Picture ScreenshotOfTheGame(const ShownWindow& window, const char* name) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-      std::filesystem::remove(folder_.path / name);
+      std::filesystem::remove(folder_.Path() / name);
       EXPECT_TRUE(PressKeys(Display(), window.id, "F12"));
       if (!Appears(name, 5s)) continue;
-      Picture picture = ReadPicture(folder_.path / name);
+      Picture picture = ReadPicture(folder_.Path() / name);
       if (Colours(picture) > 4) return picture;
       std::this_thread::sleep_for(500ms);
     }
@@ -136,7 +138,7 @@ TEST_F(GameWindowTest, F12SavesWhatThePlayerSeesUnderTheNextFreeNumber) {
 // each sent to the display, after the wall clock and the virtual time.
 std::vector<std::array<int, 4>> Presents(const std::filesystem::path& log) {
   std::vector<std::array<int, 4>> presents;
-  std::istringstream lines(ReadWhole(log));
+  std::istringstream lines(FileBytes(log));
   long long wall = 0, now = 0;
   std::array<int, 4> r{};
   while (lines >> wall >> now >> r[0] >> r[1] >> r[2] >> r[3]) presents.push_back(r);
@@ -154,7 +156,7 @@ void MovePointer(const std::string& display, unsigned long id, int x, int y) {
 // nothing the player sees. In the level the cursor is drawn, and each of
 // its moves is presented where it went.
 TEST_F(GameWindowTest, PresentsOnlyWhatThePlayerSeesChange) {
-  const std::filesystem::path log = folder_.path / "presents.txt";
+  const std::filesystem::path log = folder_.Path() / "presents.txt";
   setenv("KELVARIN_PRESENT_LOG", log.c_str(), 1);
   Start(true);
   unsetenv("KELVARIN_PRESENT_LOG");
@@ -175,7 +177,7 @@ TEST_F(GameWindowTest, PresentsOnlyWhatThePlayerSeesChange) {
   }
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(Presents(log).size(), settled) << "the pointer moved with the cursor hidden\n"
-                                           << ReadWhole(log);
+                                           << FileBytes(log);
 
   ASSERT_TRUE(PressKeys(Display(), window.id, "Return"));
   std::this_thread::sleep_for(1500ms);
@@ -234,7 +236,7 @@ TEST_F(GameWindowTest, WithoutAWindowManagerFullScreenFillsTheScreen) {
   EXPECT_GT(inside.size(), 4u) << "the picture in the whole window";
   AskToClose(Display(), window.id);
   EXPECT_EQ(Exit(), 0) << Output();
-  const std::string settings = ReadWhole(folder_.path / "config/kelvarin/kelvarin.ini");
+  const std::string settings = FileBytes(folder_.Path() / "config/kelvarin/kelvarin.ini");
   EXPECT_NE(settings.find("fullscreen=1\nwidth=1280\nheight=960\n"), std::string::npos) << settings;
 }
 
@@ -242,7 +244,7 @@ TEST_F(GameWindowTest, WithoutAWindowManagerFullScreenFillsTheScreen) {
 class SettingsWindowTest : public WindowTest {
  protected:
   std::filesystem::path SettingsFile() const {
-    return folder_.path / "config/kelvarin/kelvarin.ini";
+    return folder_.Path() / "config/kelvarin/kelvarin.ini";
   }
   void WriteSettings(const std::string& text) const {
     std::filesystem::create_directories(SettingsFile().parent_path());
@@ -266,7 +268,7 @@ TEST_F(SettingsWindowTest, TheSizeAtTheEndIsTheSizeAtTheNextStart) {
   Resize(AwaitWindow(), 900, 700);
   AskToClose(Display(), WaitForWindow(Display(), "Kelvarin", 1s).value_or(ShownWindow{}).id);
   ASSERT_EQ(Exit(), 0) << Output();
-  const std::string settings = ReadWhole(SettingsFile());
+  const std::string settings = FileBytes(SettingsFile());
   EXPECT_NE(settings.find("width=900\nheight=700\n"), std::string::npos) << settings;
 
   Start(true);
@@ -299,8 +301,8 @@ TEST_F(SettingsWindowTest, ThePlaceStaysAndAPlaceOffTheScreenComesBackOnIt) {
   for (const auto& place : places) EXPECT_EQ(place, places[0]) << "run after run";
   EXPECT_GE(places[0].first, 100);
   EXPECT_GE(places[0].second, 80);
-  EXPECT_NE(ReadWhole(SettingsFile()).find("x=100\ny=80\n"), std::string::npos)
-      << ReadWhole(SettingsFile());
+  EXPECT_NE(FileBytes(SettingsFile()).find("x=100\ny=80\n"), std::string::npos)
+      << FileBytes(SettingsFile());
 
   for (const char* far :
        {"width=900\nheight=700\nx=9000\ny=9000\n", "width=16384\nheight=16384\nx=-5000\ny=0\n"}) {
@@ -316,7 +318,7 @@ TEST_F(SettingsWindowTest, ThePlaceStaysAndAPlaceOffTheScreenComesBackOnIt) {
     EXPECT_LE(place.y + window.height, 1024);
     AskToClose(Display(), window.id);
     ASSERT_EQ(Exit(), 0) << Output();
-    const std::string settings = ReadWhole(SettingsFile());
+    const std::string settings = FileBytes(SettingsFile());
     EXPECT_EQ(settings.find("16384"), std::string::npos) << settings;
     EXPECT_EQ(settings.find("9000"), std::string::npos) << settings;
   }
@@ -350,7 +352,7 @@ TEST_F(SettingsWindowTest, AGarbledFileIsIgnoredWithALineAndWrittenAnewAtTheEnd)
   AskToClose(Display(), window.id);
   EXPECT_EQ(Exit(), 0) << Output();
   EXPECT_NE(Output().find("ignoring the settings"), std::string::npos) << Output();
-  EXPECT_NE(ReadWhole(SettingsFile()).find("width=1280\nheight=960\n"), std::string::npos);
+  EXPECT_NE(FileBytes(SettingsFile()).find("width=1280\nheight=960\n"), std::string::npos);
 }
 
 // --scale integer at three window sizes on a large screen: the picture is
@@ -367,8 +369,8 @@ TEST_F(SettingsWindowTest, IntegerScalingShowsEveryScreenPixelAsOneBlockOfTheFac
        {SizeCase{1280, 800, 2, 2}, SizeCase{1300, 1100, 2, 3}, SizeCase{2000, 1450, 3, 4}}) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
     WriteSettings("width=" + std::to_string(c.w) + "\nheight=" + std::to_string(c.h) + "\n");
-    if (!std::filesystem::exists(folder_.path / "KELVARIN.OV0")) CopyResources(folder_.path);
-    pid_ = StartGame(folder_.path, large.Name(), {"--scale", "integer"});
+    if (!std::filesystem::exists(folder_.Path() / "KELVARIN.OV0")) CopyResources(folder_.Path());
+    pid_ = StartGame(folder_.Path(), large.Name(), {"--scale", "integer"});
     const auto window = WaitForWindow(large.Name(), "Kelvarin", 20s);
     ASSERT_TRUE(window) << Output();
     ASSERT_EQ(window->width, c.w);
@@ -399,7 +401,7 @@ TEST_F(SettingsWindowTest, IntegerScalingShowsEveryScreenPixelAsOneBlockOfTheFac
       }
     AskToClose(large.Name(), window->id);
     EXPECT_EQ(Exit(), 0) << Output();
-    EXPECT_NE(ReadWhole(SettingsFile()).find("scale=sharp\n"), std::string::npos)
+    EXPECT_NE(FileBytes(SettingsFile()).find("scale=sharp\n"), std::string::npos)
         << "the command line's scale is for its run";
   }
 }
@@ -409,7 +411,7 @@ TEST_F(WindowTest, MissingFilesComeInAMessageBoxAndItsButtonEndsTheProgram) {
   const ShownWindow box = AwaitWindow();
   EXPECT_LT(box.width, 1280) << "a message box, not the game's window";
   EXPECT_LT(box.height, 960);
-  EXPECT_NE(ReadWhole(folder_.path / "output.txt").find("NEEDS FILES"), std::string::npos);
+  EXPECT_NE(FileBytes(folder_.Path() / "output.txt").find("NEEDS FILES"), std::string::npos);
   ASSERT_TRUE(PressKeys(Display(), box.id, "Return"));
   EXPECT_EQ(Exit(), 1) << Output();
 }

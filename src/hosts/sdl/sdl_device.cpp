@@ -414,6 +414,7 @@ std::int64_t SdlHost::GrantLimit() {
 SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale)
     : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
+  UseClock(host.clock);
   host.start = start;
   host.scale = scale;
   host.clock.outOfTime = [&host](Machine& pc) { EndSlice(host.slices, host.clock, pc, host); };
@@ -459,8 +460,6 @@ std::optional<WindowStart> SdlDevice::WindowNow() const {
   if (!host_->windowOpen) return std::nullopt;
   return WindowStanding(host_->window);
 }
-
-VirtualClock& SdlDevice::Clock() { return host_->clock; }
 
 void SdlDevice::WarpPointer(int x, int y) {
   SdlHost& host = *host_;

@@ -48,7 +48,6 @@ class SdlDevice : public VirtualClockDevice {
   // (x y w h). For measuring the window from outside.
   void LogPresents(const std::string& path);
 
-  VirtualClock& Clock() override;
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;
