@@ -53,7 +53,7 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # that ended meanwhile takes its own with it).
 switches() {
   for task in /proc/"$1"/task/*; do
-    awk -v t="${task##*/}" '/ctxt_switches/ { n += $2 } END { print t, n }' "$task/status" 2>/dev/null
+    awk -v t="${task##*/}" '/ctxt_switches/ { n += $2 } END { print t, n }' "$task/status" 2>/dev/null || true
   done
 }
 woken() { awk 'FNR == NR { was[$1] = $2; next } { n += $2 - was[$1] } END { print n + 0 }' "$1" "$2"; }
