@@ -307,7 +307,7 @@ Span Reference(const Pixels& page, Over over) {
 enum class Rule {
   Column,      // the words' first ink columns within the tolerance of each other
   Centred,     // the word's ink centred on the reference within the tolerance
-  EndsBefore,  // the yellow word ends half a blank to one blank before the white word
+  EndsBefore,  // the yellow word ends one to two blanks before the white word
 };
 
 struct LayoutCase {
@@ -342,11 +342,12 @@ std::vector<Word> Column(std::span<const PageLine> lines, int part, int word) {
 
 // The tolerances: aligned columns and continuation lines within a pixel,
 // captions centred over their pictures within 3, centred titles and prompts
-// within 4, the maker's name ending within one blank of the white text.
+// within 4, the maker's name ending one blank at least, and two at most,
+// before the white text.
 constexpr double Aligned = 1;
 constexpr double OverPicture = 3;
 constexpr double CentredText = 4;
-constexpr double OneBlank = 1;
+constexpr double TwoBlanks = 2;
 
 // A few places ask more than any one set of widths can give while every
 // text stays inside its box (see tools/fonts/font_layout.cpp); they are held
@@ -500,13 +501,13 @@ const std::vector<LayoutCase> LayoutCases = {
      {Whole(43, Yellow)},
      Over::MenuPanel,
      CentredText},
-    // the maker's name over the first line's 24 blanks
+    // the maker's name over the first line's 24 blanks, a blank before "makes"
     {"MakerNameOverItsBlanks",
      Page::Maker,
      Rule::EndsBefore,
      {Whole(MakerY[0], Yellow), Whole(MakerY[0], White)},
      Over::Nothing,
-     OneBlank},
+     TwoBlanks},
 };
 // clang-format on
 
@@ -540,10 +541,11 @@ TEST_P(LayoutTest, KeepsItsPlace) {
       break;
     }
     case Rule::EndsBefore: {
-      // The white text begins after 24 blanks from x 87: that gives the blank.
-      const double blank = (spans[1].first - 87) / 24.0;
+      // The white text begins after 24 blanks from x 87 (and its first
+      // letter's bearing): that gives the blank.
+      const int blank = (spans[1].first - 87) / 24;
       const int empty = spans[1].first - spans[0].last - 1;
-      EXPECT_GE(empty, blank / 2) << "the name runs into the text";
+      EXPECT_GE(empty, blank) << "the name runs into the text: " << empty << " blank columns";
       EXPECT_LE(empty, blank * c.tolerance)
           << "the name ends at " << spans[0].last << ", the text begins at " << spans[1].first;
       break;
@@ -561,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, LayoutTest, ::testing::ValuesIn(LayoutCases),
 // A text of a screen: its rows, the colours of its ink (its shadow left
 // out) and the columns of the box or panel it is drawn in.
 struct ScreenText {
-  const char* name;
+  std::string name;
   Page page;
   int y1, y2;
   std::vector<int> colours;
@@ -593,9 +595,9 @@ constexpr int ExitLeft = 263, ExitRight = 594;
 constexpr int Black = 0, Red = 4, Green = 2;
 
 // A line of a dialog or a panel at y, scale 1.
-ScreenText Dialog(const char* name, Page page, int y, std::vector<int> colours, int words,
+ScreenText Dialog(std::string name, Page page, int y, std::vector<int> colours, int words,
                   int x2 = DialogRight) {
-  return {name, page, y, y + 15, std::move(colours), DialogLeft, x2, words};
+  return {std::move(name), page, y, y + 15, std::move(colours), DialogLeft, x2, words};
 }
 
 // clang-format off: one case a line or two, as a table.
@@ -613,8 +615,9 @@ const std::vector<ScreenText> CentredTexts = {
     {"SoundOff", Page::SoundOff, 135, 150, {White}, MenuLeft, MenuRight, 4},
     {"SoundOn", Page::SoundOn, 135, 150, {White}, MenuLeft, MenuRight, 4},
     {"ReturnToGame", Page::Menu, 262, 277, {White, Yellow}, MenuLeft, MenuRight, 3},
-    {"ScoreboardTitle", Page::Scoreboard, 40, 72, {Yellow}, BoardLeft, BoardRight, 2, 2},
-    {"ScoreboardHeads", Page::Scoreboard, 90, 105, {Yellow}, BoardLeft, BoardRight, 4},
+    // the score board's title and heads above their underlines
+    {"ScoreboardTitle", Page::Scoreboard, 40, 66, {Yellow}, BoardLeft, BoardRight, 2, 2},
+    {"ScoreboardHeads", Page::Scoreboard, 90, 102, {Yellow}, BoardLeft, BoardRight, 4},
     {"ScoreboardDefaultRecord", Page::Scoreboard, 116, 131, {White}, BoardLeft, BoardRight, 4},
     {"ScoreboardEntry", Page::ScoreboardWithEntry, 116, 131, {White}, BoardLeft, BoardRight, 4},
     Dialog("LevelOver", Page::LevelOver, 130, {Red}, 3),
@@ -639,6 +642,41 @@ const std::vector<ScreenText> ReadTexts = {
      WordCount(PanelLines[1])},
 };
 // clang-format on
+
+// Every line of the directions pages and of the maker page, each word by
+// word; the rows above a line's underline.
+std::vector<ScreenText> PageLines() {
+  struct Lines {
+    Page page;
+    const char* name;
+    std::span<const PageLine> lines;
+    int from = BoardLeft;
+  };
+  const Lines pages[] = {
+      {Page::Directions1, "Directions1", Page1Lines},
+      {Page::Directions2, "Directions2", Page2Lines},
+      {Page::Directions3a, "Directions3", Page3UpperLines},
+      {Page::Directions3a, "Directions3a", Page3aLines},
+      {Page::Directions3b, "Directions3b", std::span(Page3bLines).first(2)},
+      // beside the cross pipe and the sink, up to x 143
+      {Page::Directions3b, "Directions3b", std::span(Page3bLines).subspan(2), 144},
+      {Page::Directions4, "Directions4", Page4Lines},
+      {Page::Directions5, "Directions5", Page5Lines},
+      {Page::Directions6, "Directions6", Page6Lines},
+  };
+  std::vector<ScreenText> texts;
+  for (const Lines& page : pages)
+    for (const PageLine& line : page.lines) {
+      if (WordCount(line.text) == 0) continue;
+      texts.push_back({std::string(page.name) + "Line" + std::to_string(line.y), page.page, line.y, line.y + 12, {White}, page.from, BoardRight,
+                       WordCount(line.text)});
+    }
+  for (std::size_t i = 1; i < MakerLines.size(); ++i) {
+    texts.push_back({"MakerLine" + std::to_string(MakerY[i]), Page::Maker, MakerY[i], MakerY[i] + 12, {White, Yellow}, BoardLeft,
+                     BoardRight, WordCount(MakerLines[i])});
+  }
+  return texts;
+}
 
 // The font's own gap between two letters of a word, at size 1: DejaVu's
 // side bearings at the sizes of the fonts, a column either side.
@@ -670,13 +708,11 @@ TEST_P(WordTest, NoGapOpensInsideAWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Centred, WordTest, ::testing::ValuesIn(CentredTexts),
-                         [](const ::testing::TestParamInfo<ScreenText>& c) {
-                           return std::string(c.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; });
 INSTANTIATE_TEST_SUITE_P(Read, WordTest, ::testing::ValuesIn(ReadTexts),
-                         [](const ::testing::TestParamInfo<ScreenText>& c) {
-                           return std::string(c.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pages, WordTest, ::testing::ValuesIn(PageLines()),
+                         [](const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; });
 
 // A few centred texts ask more than the widths give while every word stays
 // whole and every text inside its margins (see the README's section on the
@@ -701,9 +737,7 @@ TEST_P(CentringTest, InkCentredOnItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CentringTest, ::testing::ValuesIn(CentredTexts),
-                         [](const ::testing::TestParamInfo<ScreenText>& c) {
-                           return std::string(c.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; });
 
 // A panel's inside and the colour it is filled with.
 struct Panel {

@@ -18,9 +18,12 @@ namespace {
 // them, so they may take more room; digits may take their narrowest
 // rendering, since the scoring table sets numbers in columns with blanks,
 // which asks digits as wide as a blank.
-constexpr int MaxGrowth = 2;
-constexpr int MaxCapitalGrowth = 4;
-constexpr int MaxShrink = 1;
+constexpr int MaxGrowth = 3;
+constexpr int MaxCapitalGrowth = 5;
+constexpr int MaxShrink = 2;
+// The columns by which a glyph's ink may miss its advance less its
+// bearings: the gap after it grows or shrinks by as much.
+constexpr int MaxMiss = 1;
 constexpr char Escape = 27;
 // The weight of a rule that other rules make impossible to keep.
 constexpr double Conflicting = 0.01;
@@ -203,6 +206,7 @@ struct CentredText {
   std::string_view font;
   std::vector<WordOf> words;
   int x1, x2;
+  double priority = 1;
 };
 const std::vector<CentredText>& CentredTexts() {
   static const std::vector<CentredText> texts = {
@@ -210,11 +214,15 @@ const std::vector<CentredText>& CentredTexts() {
       {"title", {{"LEVEL:  1  OVER", 252, -1}}, DialogLeft, DialogRight},
       {"title", {MenuTitle}, MenuPanelLeft, MenuPanelRight},
       {"title", {{"<\x1b|R\x1b|>eturn to Game", 243, -1}}, MenuPanelLeft, MenuPanelRight},
-      // the score board's table: its heads, a default record and an entry,
-      // from the first column's first ink to the last column's last
-      {"text", {{"Name", 130, -1, true}, {"Date", 425, -1, true}}, BoardLeft, BoardRight},
-      {"text", {{"___", 130, -1}, {"--/--/---", 425, -1}}, BoardLeft, BoardRight},
-      {"text", {{"ABC", 130, -1}, {"12-26-2026", 425, -1}}, BoardLeft, BoardRight},
+      // The score board's table, from the first column's first ink to the
+      // last column's last: its heads, a default record and an entry. Its
+      // columns start where the game sets them, 30 to 40 pixels left of
+      // centre: centred, the dates alone would ask twice the digits' width.
+      // Kept as near as the others let it.
+      {"text", {{"Name", 130, -1, true}, {"Date", 425, -1, true}}, BoardLeft, BoardRight,
+       Conflicting},
+      {"text", {{"___", 130, -1}, {"--/--/---", 425, -1}}, BoardLeft, BoardRight, Conflicting},
+      {"text", {{"ABC", 130, -1}, {"12-26-2026", 425, -1}}, BoardLeft, BoardRight, Conflicting},
   };
   return texts;
 }
@@ -222,11 +230,14 @@ const std::vector<CentredText>& CentredTexts() {
 void AddBoxedTexts(std::vector<LayoutRule>& rules, std::string_view font) {
   for (const BoxedText& t : BoxedTexts) {
     if (t.font != font) continue;
-    const WordOf word = {t.text, t.x, -1, t.text == "Kelvarin Scoreboard", t.scale};
+    // The score board's title is underlined; it is centred by its letters.
+    const WordOf word = {t.text, t.x, -1, false, t.scale};
+    WordOf drawn = word;
+    drawn.underlined = t.text == "Kelvarin Scoreboard";
     const int margin = t.fit == Fit::Field ? 0 : Margin;
     // The game's own coordinates may start a text nearer its box's edge.
     const int x1 = t.x1 + std::min(margin, std::max(0, t.x - t.x1));
-    rules.push_back(InsideOf(std::string(t.text), word, x1, t.x2 - margin - t.shadow, margin));
+    rules.push_back(InsideOf(std::string(t.text), drawn, x1, t.x2 - margin - t.shadow, margin));
     if (t.fit == Fit::Centred)
       rules.push_back(CentredOn("centred " + std::string(t.text), word, t.x1, t.x2, 4));
   }
@@ -234,6 +245,7 @@ void AddBoxedTexts(std::vector<LayoutRule>& rules, std::string_view font) {
     if (t.font == font) {
       rules.push_back(CentredOn("centred " + std::string(t.words[0].text), t.words[0], t.x1, t.x2, 4));
       rules.back().words = t.words;
+      rules.back().priority = t.priority;
     }
 }
 
@@ -314,6 +326,20 @@ int Code(char c) {
   return code < FirstCode || code > LastCode ? ' ' : code;
 }
 
+// The blank columns a glyph keeps either side of its ink at an advance: its
+// own, and at an advance below its own at most one a side, so that a digit
+// narrowed to a blank's width keeps the gap of the letters rather than
+// DejaVu's wider room around its figures.
+struct Bearings {
+  int left, right;
+};
+Bearings BearingsAt(const GlyphArt& art, double advance) {
+  const int left = art.left;
+  const int right = art.advance - art.left - art.inks.front().width;
+  if (advance >= art.advance) return {left, right};
+  return {std::min(left, 1), std::min(right, 1)};
+}
+
 // Where a glyph's ink lies at an advance, in columns from where it is drawn.
 struct GlyphSpan {
   double first, last;
@@ -330,12 +356,13 @@ GlyphSpan ExactSpan(const GlyphArt& art, double advance) {
 }
 
 // The same for any advance between whole columns, for the smooth stage of
-// the solver: the ink keeps the glyph's bearings and fills the rest.
+// the solver: the ink keeps the glyph's bearings and fills the rest (as
+// near as its renderings come).
 GlyphSpan SmoothSpan(const GlyphArt& art, double advance) {
   if (art.inks.empty() || art.inks.front().width == 0) return {0, 0, false};
-  const double own = art.inks.front().width;
-  const double width = std::max(1.0, own + advance - art.advance);
-  const double left = std::clamp(static_cast<double>(art.left), 0.0, CellSize - width);
+  const Bearings b = BearingsAt(art, advance);
+  const double width = std::max(1.0, advance - b.left - b.right);
+  const double left = std::clamp(static_cast<double>(b.left), 0.0, CellSize - width);
   return {left, left + width - 1, true};
 }
 
@@ -429,18 +456,19 @@ PlacedInk PlaceGlyph(const GlyphArt& art, int advance) {
   if (art.inks.empty()) return {nullptr, 0};
   const GlyphInk& own = art.inks.front();
   if (own.width == 0) return {&own, 0};
-  // The ink that fills the advance less the glyph's own bearings; of two
-  // equally near, the narrower.
-  const int target = advance - (art.advance - own.width);
+  // The ink that fills the advance less the glyph's bearings, or misses it
+  // by a column at most (after the ink); of two equally near, the narrower.
+  const Bearings b = BearingsAt(art, advance);
+  const int target = advance - b.left - b.right;
   const GlyphInk* best = nullptr;
   for (const GlyphInk& ink : art.inks) {
     const int off = std::abs(ink.width - target);
-    if (off <= 1 && (best == nullptr || off < std::abs(best->width - target) ||
-                     (off == std::abs(best->width - target) && ink.width < best->width)))
+    if (off <= MaxMiss && (best == nullptr || off < std::abs(best->width - target) ||
+                           (off == std::abs(best->width - target) && ink.width < best->width)))
       best = &ink;
   }
   if (best == nullptr) return {nullptr, 0};
-  return {best, std::clamp(art.left, 0, CellSize - best->width)};
+  return {best, std::clamp(b.left, 0, CellSize - best->width)};
 }
 
 int NarrowestAdvance(const GlyphArt& art, bool digit) {

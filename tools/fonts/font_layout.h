@@ -34,11 +34,12 @@ struct GlyphArt {
 using Advances = std::array<int, CodeCount>;
 
 // The ink a glyph paints at an advance: its rendering and where in the cell
-// it starts. A glyph keeps its own side bearings at every advance, so that
-// the gap between two letters of a word stays the font's: at an advance
-// other than its own it takes the rendering of its outline, drawn narrower
-// or wider, whose ink fills the advance less those bearings (within a
-// column, when no rendering is exactly that wide).
+// it starts. A glyph keeps its own side bearings at its own advance and
+// above, and at most one column a side below it, so that the gap between
+// two letters of a word stays the font's: at an advance other than its own
+// it takes the rendering of its outline, drawn narrower or wider, whose ink
+// fills the advance less those bearings (or misses it by a column, after
+// the ink, when no rendering is that wide).
 struct PlacedInk {
   const GlyphInk* ink = nullptr;  // nullptr: the advance is out of reach
   int left = 0;

@@ -33,6 +33,8 @@ constexpr int ProportionalType = 168;
 // legible drawn that narrow and that wide.
 constexpr double NarrowestShare = 0.45;
 constexpr double WidestShare = 2.0;
+// The widest ink that is one stem: i, l, the stops, the bars.
+constexpr int StemWidth = 2;
 
 // One line of the choices: which file to write from which font, at which
 // size, with the baseline on which cell row and the underline on which, for
@@ -159,45 +161,56 @@ Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
 }
 
 // Every glyph at the chosen size, with its renderings at the other widths
-// from the narrowest share of the font's width to the widest: for each
-// width of ink, the one drawn nearest the chosen size. A glyph's ink must
-// lie inside its cell at the chosen size: a font choice that spills is
-// refused rather than cut; a wider rendering that spills is left out.
+// from the narrowest share of the font's width to the widest, in eighths of
+// a pixel to the em across (the outline hinted at the whole size below and
+// drawn that much wider): for each width of ink, the one drawn nearest the
+// chosen size. A glyph's ink must lie inside its cell at the chosen size: a
+// font choice that spills is refused rather than cut; a wider rendering
+// that spills is left out.
+constexpr int Eighths = 8;
 std::vector<GlyphArt> RenderGlyphs(FT_Library library, const FontChoice& choice) {
   Face face(library, choice);
   std::vector<GlyphArt> glyphs(CodeCount);
-  const int narrowest = static_cast<int>(std::ceil(choice.pixelWidth * NarrowestShare));
-  const int widest = static_cast<int>(std::floor(choice.pixelWidth * WidestShare));
-  std::vector<int> widths = {choice.pixelWidth};
+  const int chosenWidth = choice.pixelWidth * Eighths;
+  const int narrowest = static_cast<int>(std::ceil(chosenWidth * NarrowestShare));
+  const int widest = static_cast<int>(std::floor(chosenWidth * WidestShare));
+  std::vector<int> widths = {chosenWidth};
   for (int step = 1; step <= widest - narrowest; ++step)
-    for (int width : {choice.pixelWidth - step, choice.pixelWidth + step})
+    for (int width : {chosenWidth - step, chosenWidth + step})
       if (width >= narrowest && width <= widest) widths.push_back(width);
   for (int width : widths) {
-    const bool chosen = width == choice.pixelWidth;
-      if (!SelectSize(face.face, width, choice.pixelSize)) {
-        if (chosen)
-          throw std::runtime_error(choice.source + " has no size " +
-                                   std::to_string(choice.pixelWidth) + "x" +
-                                   std::to_string(choice.pixelSize));
+    const bool chosen = width == chosenWidth;
+    const int whole = width / Eighths;
+    if (!SelectSize(face.face, whole, choice.pixelSize)) {
+      if (chosen)
+        throw std::runtime_error(choice.source + " has no size " +
+                                 std::to_string(choice.pixelWidth) + "x" +
+                                 std::to_string(choice.pixelSize));
+      continue;
+    }
+    FT_Matrix wider = {(0x10000 * width + whole * Eighths / 2) / (whole * Eighths), 0, 0, 0x10000};
+    FT_Set_Transform(face.face, width % Eighths == 0 ? nullptr : &wider, nullptr);
+    for (int code = FirstCode; code <= LastCode; ++code) {
+      const Rendered r = RenderGlyph(face.face, choice, code);
+      GlyphArt& art = glyphs[static_cast<std::size_t>(code)];
+      if (chosen) {
+        if (!r.fits)
+          throw std::runtime_error(choice.output + ": code " + std::to_string(code) +
+                                   " does not fit its cell");
+        art.advance = r.advance;
+        art.left = r.left;
+        art.inks.push_back(r.ink);
         continue;
       }
-      for (int code = FirstCode; code <= LastCode; ++code) {
-        const Rendered r = RenderGlyph(face.face, choice, code);
-        GlyphArt& art = glyphs[static_cast<std::size_t>(code)];
-        if (chosen) {
-          if (!r.fits)
-            throw std::runtime_error(choice.output + ": code " + std::to_string(code) +
-                                     " does not fit its cell");
-          art.advance = r.advance;
-          art.left = r.left;
-          art.inks.push_back(r.ink);
-          continue;
-        }
-        const bool known = std::any_of(art.inks.begin(), art.inks.end(),
-                                       [&](const GlyphInk& ink) { return ink.width == r.ink.width; });
-        if (r.fits && r.ink.width > 0 && !known) art.inks.push_back(r.ink);
-      }
+      const bool known = std::any_of(art.inks.begin(), art.inks.end(),
+                                     [&](const GlyphInk& ink) { return ink.width == r.ink.width; });
+      // A glyph one stem wide keeps its stem: drawn wider it would only
+      // grow bolder.
+      const bool stem = art.inks.front().width <= StemWidth;
+      if (r.fits && r.ink.width > 0 && !known && !stem) art.inks.push_back(r.ink);
     }
+  }
+  FT_Set_Transform(face.face, nullptr, nullptr);
   return glyphs;
 }
 
