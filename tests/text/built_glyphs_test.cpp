@@ -6,9 +6,8 @@
 // so that its ink fills the advance less the glyph's side bearings (its
 // own; below its own advance, at most a column either side): the
 // rendering, between 0.45 and twice the named size across in eighths of a
-// pixel, whose ink is nearest that width (within a column; of two equally
-// near the narrower, and of two renderings as wide the one nearer the named
-// size). A glyph one stem wide keeps its own rendering.
+// pixel, whose ink is that wide (of two renderings as wide, the one nearer
+// the named size). A glyph one stem wide keeps its own rendering.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -128,7 +127,7 @@ int InkWidth(const Shape& shape) {
 }
 
 // The shape a character given `advance` pixels should show, as above.
-// Empty when no rendering comes within a column.
+// Empty when no rendering is that wide.
 Shape ExpectedShape(FT_Face face, const Choice& choice, int code, int advance) {
   const Rendering own = Render(face, choice, choice.width * 8, code);
   // A glyph one stem wide (two columns at most) keeps its own rendering.
@@ -137,8 +136,6 @@ Shape ExpectedShape(FT_Face face, const Choice& choice, int code, int advance) {
   int left = own.left, right = own.advance - own.left - InkWidth(own.shape);
   if (advance < own.advance) left = std::min(left, 1), right = std::min(right, 1);
   const int room = advance - left - right;
-  Shape best;
-  int bestOff = 2;
   // Outwards from the named size in eighths of a pixel, so that of two
   // renderings as wide the nearer one comes first.
   const int named = choice.width * 8;
@@ -146,13 +143,9 @@ Shape ExpectedShape(FT_Face face, const Choice& choice, int code, int advance) {
     for (int across : {named - step, named + step}) {
       if (across * 20 < named * 9 || across > 2 * named) continue;
       Shape shape = Render(face, choice, across, code).shape;
-      const int width = InkWidth(shape);
-      const int off = std::abs(width - room);
-      if (shape.empty() || width > 16) continue;
-      if (off < bestOff || (off == bestOff && width < InkWidth(best)))
-        best = std::move(shape), bestOff = off;
+      if (InkWidth(shape) == room) return shape;
     }
-  return best;
+  return {};
 }
 
 // The advance each character takes in a font file: word 16 of its slot of

@@ -21,12 +21,12 @@ namespace {
 constexpr int MaxGrowth = 3;
 constexpr int MaxCapitalGrowth = 5;
 constexpr int MaxShrink = 2;
-// The columns by which a glyph's ink may miss its advance less its
-// bearings: the gap after it grows or shrinks by as much.
-constexpr int MaxMiss = 1;
 constexpr char Escape = 27;
 // The weight of a rule that other rules make impossible to keep.
 constexpr double Conflicting = 0.01;
+// A caption off its picture shows at once, on a page of columns that line
+// up: captions weigh more than the centred texts.
+constexpr double CaptionPriority = 3;
 
 // ---- the game's places -------------------------------------------------------
 
@@ -106,7 +106,7 @@ void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line,
     LayoutRule rule = CentredOn(
         "caption " + std::to_string(word) + " at y " + std::to_string(line.y),
         Line(line, static_cast<int>(word)), ColX(p.column), ColX(p.column) + 39 * p.cells - 1, 3);
-    if (static_cast<int>(word) == conflicting) rule.priority = Conflicting;
+    rule.priority = static_cast<int>(word) == conflicting ? Conflicting : CaptionPriority;
     rules.push_back(rule);
   }
 }
@@ -456,19 +456,14 @@ PlacedInk PlaceGlyph(const GlyphArt& art, int advance) {
   if (art.inks.empty()) return {nullptr, 0};
   const GlyphInk& own = art.inks.front();
   if (own.width == 0) return {&own, 0};
-  // The ink that fills the advance less the glyph's bearings, or misses it
-  // by a column at most (after the ink); of two equally near, the narrower.
+  // The ink that fills the advance less the glyph's bearings: an advance
+  // no rendering fills exactly is out of reach, since the room left over
+  // would open a gap in the word.
   const Bearings b = BearingsAt(art, advance);
   const int target = advance - b.left - b.right;
-  const GlyphInk* best = nullptr;
-  for (const GlyphInk& ink : art.inks) {
-    const int off = std::abs(ink.width - target);
-    if (off <= MaxMiss && (best == nullptr || off < std::abs(best->width - target) ||
-                           (off == std::abs(best->width - target) && ink.width < best->width)))
-      best = &ink;
-  }
-  if (best == nullptr) return {nullptr, 0};
-  return {best, std::clamp(b.left, 0, CellSize - best->width)};
+  for (const GlyphInk& ink : art.inks)
+    if (ink.width == target) return {&ink, std::clamp(b.left, 0, CellSize - ink.width)};
+  return {nullptr, 0};
 }
 
 int NarrowestAdvance(const GlyphArt& art, bool digit) {

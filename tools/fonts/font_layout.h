@@ -33,13 +33,17 @@ struct GlyphArt {
 
 using Advances = std::array<int, CodeCount>;
 
+// The widest ink that is one stem (i, l, the stops, the bars): drawn wider
+// it would only grow bolder, so it keeps its own rendering.
+constexpr int StemWidth = 2;
+
 // The ink a glyph paints at an advance: its rendering and where in the cell
 // it starts. A glyph keeps its own side bearings at its own advance and
 // above, and at most one column a side below it, so that the gap between
 // two letters of a word stays the font's: at an advance other than its own
 // it takes the rendering of its outline, drawn narrower or wider, whose ink
-// fills the advance less those bearings (or misses it by a column, after
-// the ink, when no rendering is that wide).
+// fills the advance less those bearings exactly; an advance no rendering
+// fills is out of reach. A stem keeps its own ink.
 struct PlacedInk {
   const GlyphInk* ink = nullptr;  // nullptr: the advance is out of reach
   int left = 0;

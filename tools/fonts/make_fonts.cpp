@@ -33,8 +33,6 @@ constexpr int ProportionalType = 168;
 // legible drawn that narrow and that wide.
 constexpr double NarrowestShare = 0.45;
 constexpr double WidestShare = 2.0;
-// The widest ink that is one stem: i, l, the stops, the bars.
-constexpr int StemWidth = 2;
 
 // One line of the choices: which file to write from which font, at which
 // size, with the baseline on which cell row and the underline on which, for
@@ -204,8 +202,6 @@ std::vector<GlyphArt> RenderGlyphs(FT_Library library, const FontChoice& choice)
       }
       const bool known = std::any_of(art.inks.begin(), art.inks.end(),
                                      [&](const GlyphInk& ink) { return ink.width == r.ink.width; });
-      // A glyph one stem wide keeps its stem: drawn wider it would only
-      // grow bolder.
       const bool stem = art.inks.front().width <= StemWidth;
       if (r.fits && r.ink.width > 0 && !known && !stem) art.inks.push_back(r.ink);
     }
