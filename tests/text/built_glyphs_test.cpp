@@ -95,9 +95,8 @@ Rendering Render(FT_Face face, const Choice& choice, int eighths, int code) {
   const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
   const int whole = eighths / 8;
   FT_Matrix wider = {(0x10000 * eighths + whole * 4) / (whole * 8), 0, 0, 0x10000};
-  if (index == 0 ||
-      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(whole), static_cast<FT_UInt>(choice.height)) !=
-          0)
+  if (index == 0 || FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(whole),
+                                       static_cast<FT_UInt>(choice.height)) != 0)
     return {};
   FT_Set_Transform(face, eighths % 8 == 0 ? nullptr : &wider, nullptr);
   const bool loaded =

@@ -114,9 +114,9 @@ const std::map<Page, Pixels>& Pages() {
       game.Send("key r");
       game.Run(500);
       game.Send("key d");
-      for (Page page : {Page::Directions1, Page::Directions2, Page::Directions3a,
-                        Page::Directions3b, Page::Directions4, Page::Directions5,
-                        Page::Directions6}) {
+      for (Page page :
+           {Page::Directions1, Page::Directions2, Page::Directions3a, Page::Directions3b,
+            Page::Directions4, Page::Directions5, Page::Directions6}) {
         game.Run(500);
         shown[page] = game.Dump();
         game.Send("key Space");
@@ -133,7 +133,8 @@ const std::map<Page, Pixels>& Pages() {
       game.Run(1000);
       shown[page] = game.Dump();
     };
-    reached(Page::LevelOver, [&] { return LevelOverShown(game); }, 60000);
+    reached(
+        Page::LevelOver, [&] { return LevelOverShown(game); }, 60000);
     // "ENTER INITIALS:" is written into the panel a moment after it opens.
     reached(
         Page::TopTen,
@@ -148,12 +149,15 @@ const std::map<Page, Pixels>& Pages() {
     game.Run(100);
     shown[Page::Initials] = game.Dump();
     game.Send("key Enter");
-    reached(Page::ScoreboardWithEntry, [&] { return ScoreboardShown(game); }, 3000);
+    reached(
+        Page::ScoreboardWithEntry, [&] { return ScoreboardShown(game); }, 3000);
     game.Run(100);  // the board throws away the input before it, then waits
     game.Send("key x");
-    reached(Page::PlayAgain, [&] { return PlayAgainAsked(game); }, 3000);
+    reached(
+        Page::PlayAgain, [&] { return PlayAgainAsked(game); }, 3000);
     game.Send("key n");
-    reached(Page::Exit, [&] { return ExitScreenShown(game); }, 5000);
+    reached(
+        Page::Exit, [&] { return ExitScreenShown(game); }, 5000);
     return shown;
   }();
   return pages;
@@ -575,6 +579,7 @@ struct ScreenText {
 };
 // Names the case in the test list.
 void PrintTo(const ScreenText& c, std::ostream* out) { *out << c.name; }
+std::string NameOf(const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; }
 
 // The runs of the text's ink, columns parted by one empty column or more.
 std::vector<Span> InkRuns(const Pixels& page, const ScreenText& t) {
@@ -634,13 +639,25 @@ const std::vector<ScreenText> ReadTexts = {
     Dialog("TopTenPlace", Page::TopTen, 143, {Black}, 6),
     {"EnterInitials", Page::TopTen, 171, 186, {Black}, DialogLeft, 384, 2},
     {"InitialsField", Page::Initials, 171, 186, {Black}, 385, 420, 1},
-    {"MakerFirstLine", Page::Maker, MakerY[0], MakerY[0] + 15, {White}, BoardLeft, BoardRight,
+    {"MakerFirstLine",
+     Page::Maker,
+     MakerY[0],
+     MakerY[0] + 15,
+     {White},
+     BoardLeft,
+     BoardRight,
      WordCount(MakerLines[0])},
     {"MakerName", Page::Maker, MakerY[0], MakerY[0] + 15, {Yellow}, BoardLeft, BoardRight, 2},
     {"MenuTitle", Page::Menu, 43, 58, {Yellow}, BoardLeft, BoardRight, 3},
     {"ToggleSound", Page::Menu, 95, 110, {White, Yellow}, MenuLeft, MenuRight, 4},
     {"MakerItem", Page::Menu, 125, 140, {White, Yellow}, MenuLeft, MenuRight, 3},
-    {"ExitMakerLine", Page::Exit, PanelY[1], PanelY[1] + 12, {Black, Red}, ExitLeft, ExitRight,
+    {"ExitMakerLine",
+     Page::Exit,
+     PanelY[1],
+     PanelY[1] + 12,
+     {Black, Red},
+     ExitLeft,
+     ExitRight,
      WordCount(PanelLines[1])},
 };
 // clang-format on
@@ -670,12 +687,24 @@ std::vector<ScreenText> PageLines() {
   for (const Lines& page : pages)
     for (const PageLine& line : page.lines) {
       if (WordCount(line.text) == 0) continue;
-      texts.push_back({std::string(page.name) + "Line" + std::to_string(line.y), page.page, line.y, line.y + 13, {White}, page.from, BoardRight,
+      texts.push_back({std::string(page.name) + "Line" + std::to_string(line.y),
+                       page.page,
+                       line.y,
+                       line.y + 13,
+                       {White},
+                       page.from,
+                       BoardRight,
                        WordCount(line.text)});
     }
   for (std::size_t i = 1; i < MakerLines.size(); ++i) {
-    texts.push_back({"MakerLine" + std::to_string(MakerY[i]), Page::Maker, MakerY[i], MakerY[i] + 13, {White, Yellow}, BoardLeft,
-                     BoardRight, WordCount(MakerLines[i])});
+    texts.push_back({"MakerLine" + std::to_string(MakerY[i]),
+                     Page::Maker,
+                     MakerY[i],
+                     MakerY[i] + 13,
+                     {White, Yellow},
+                     BoardLeft,
+                     BoardRight,
+                     WordCount(MakerLines[i])});
   }
   return texts;
 }
@@ -703,12 +732,9 @@ TEST_P(WordTest, NoGapOpensInsideAWord) {
             << word.last;
 }
 
-INSTANTIATE_TEST_SUITE_P(Centred, WordTest, ::testing::ValuesIn(CentredTexts),
-                         [](const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; });
-INSTANTIATE_TEST_SUITE_P(Read, WordTest, ::testing::ValuesIn(ReadTexts),
-                         [](const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; });
-INSTANTIATE_TEST_SUITE_P(Pages, WordTest, ::testing::ValuesIn(PageLines()),
-                         [](const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Centred, WordTest, ::testing::ValuesIn(CentredTexts), NameOf);
+INSTANTIATE_TEST_SUITE_P(Read, WordTest, ::testing::ValuesIn(ReadTexts), NameOf);
+INSTANTIATE_TEST_SUITE_P(Pages, WordTest, ::testing::ValuesIn(PageLines()), NameOf);
 
 // Most centred texts ask more than the widths give while every word stays
 // whole, every text inside its margins and the directions pages' columns
@@ -749,8 +775,7 @@ TEST_P(CentringTest, InkCentredOnItsBox) {
       << "ink " << ink.first << ".." << ink.last << " in " << box.first << ".." << box.last;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CentringTest, ::testing::ValuesIn(CentredTexts),
-                         [](const ::testing::TestParamInfo<ScreenText>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, CentringTest, ::testing::ValuesIn(CentredTexts), NameOf);
 
 // A panel's inside and the colour it is filled with.
 struct Panel {

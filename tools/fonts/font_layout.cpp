@@ -113,8 +113,8 @@ void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line,
 
 void AddLinesInside(std::vector<LayoutRule>& rules, std::span<const PageLine> lines, int x1) {
   for (const PageLine& line : lines)
-    rules.push_back(InsideOf("line at y " + std::to_string(line.y), Line(line, -1), x1,
-                             BoardRight - Margin));
+    rules.push_back(
+        InsideOf("line at y " + std::to_string(line.y), Line(line, -1), x1, BoardRight - Margin));
 }
 
 // How a fixed text sits in its box: a field or a column of a table ends
@@ -219,7 +219,10 @@ const std::vector<CentredText>& CentredTexts() {
       // columns start where the game sets them, 30 to 40 pixels left of
       // centre: centred, the dates alone would ask twice the digits' width.
       // Kept as near as the others let it.
-      {"text", {{"Name", 130, -1, true}, {"Date", 425, -1, true}}, BoardLeft, BoardRight,
+      {"text",
+       {{"Name", 130, -1, true}, {"Date", 425, -1, true}},
+       BoardLeft,
+       BoardRight,
        Conflicting},
       {"text", {{"___", 130, -1}, {"--/--/---", 425, -1}}, BoardLeft, BoardRight, Conflicting},
       {"text", {{"ABC", 130, -1}, {"12-26-2026", 425, -1}}, BoardLeft, BoardRight, Conflicting},
@@ -243,7 +246,8 @@ void AddBoxedTexts(std::vector<LayoutRule>& rules, std::string_view font) {
   }
   for (const CentredText& t : CentredTexts())
     if (t.font == font) {
-      rules.push_back(CentredOn("centred " + std::string(t.words[0].text), t.words[0], t.x1, t.x2, 4));
+      rules.push_back(
+          CentredOn("centred " + std::string(t.words[0].text), t.words[0], t.x1, t.x2, 4));
       rules.back().words = t.words;
       rules.back().priority = t.priority;
     }
@@ -269,18 +273,16 @@ std::vector<LayoutRule> TextFontRules() {
       CentredOn("directions title", Underlined(DirectionsTitle), BoardLeft, BoardRight, 4));
   rules.back().priority = Conflicting;
   for (const PageTitle& title : {DirectionsTitle, ScoringTitle, KeysTitle})
-    rules.push_back(
-        InsideOf("title", Underlined(title), BoardLeft + Margin, BoardRight - Margin));
-  rules.push_back(
-      InsideOf("maker heading", MakerHeading, BoardLeft + Margin, BoardRight - Margin));
+    rules.push_back(InsideOf("title", Underlined(title), BoardLeft + Margin, BoardRight - Margin));
+  rules.push_back(InsideOf("maker heading", MakerHeading, BoardLeft + Margin, BoardRight - Margin));
   rules.push_back(CentredOn("continue prompt", {ContinuePrompt, ContinuePromptX, -1}, BoardLeft,
                             BoardRight, 4));
   rules.back().priority = Conflicting;
   rules.push_back(
       CentredOn("return prompt", {ReturnPrompt, ReturnPromptX, -1}, BoardLeft, BoardRight, 4));
   rules.back().priority = Conflicting;
-  for (const WordOf& prompt : {WordOf{ContinuePrompt, ContinuePromptX, -1},
-                               WordOf{ReturnPrompt, ReturnPromptX, -1}})
+  for (const WordOf& prompt :
+       {WordOf{ContinuePrompt, ContinuePromptX, -1}, WordOf{ReturnPrompt, ReturnPromptX, -1}})
     rules.push_back(InsideOf("prompt", prompt, BoardLeft + Margin, BoardRight - Margin - 1));
   // The maker's name fills the first line's blanks, and a blank at least
   // stays before the white text.
@@ -303,8 +305,8 @@ std::vector<LayoutRule> TextFontRules() {
         InsideOf("maker line", {line, MakerX, -1}, BoardLeft + Margin, BoardRight - Margin));
   // The exit screen's panel lines, inside the panel's inner edge.
   for (const auto& line : PanelLines)
-    rules.push_back(
-        InsideOf("exit panel line", {line, PanelX, -1}, ExitPanelLeft + Margin, ExitPanelRight - Margin));
+    rules.push_back(InsideOf("exit panel line", {line, PanelX, -1}, ExitPanelLeft + Margin,
+                             ExitPanelRight - Margin));
   AddBoxedTexts(rules, "text");
   return rules;
 }
@@ -716,7 +718,8 @@ ConflictReport Conflicts(const std::vector<GlyphArt>& glyphs, const std::vector<
   for (std::size_t r = 0; r < rules.size(); ++r) {
     if (r == missed) continue;
     const double excess = Evaluate(glyphs, moved, rules[r]).excess;
-    if (excess > Evaluate(glyphs, solved, rules[r]).excess) report.with.push_back({rules[r].where, excess});
+    if (excess > Evaluate(glyphs, solved, rules[r]).excess)
+      report.with.push_back({rules[r].where, excess});
   }
   return report;
 }

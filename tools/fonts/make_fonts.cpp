@@ -260,8 +260,8 @@ GapSpread LetterGapSpread(const std::vector<GlyphArt>& glyphs, const Advances& o
       for (int gap : LetterGaps(glyphs, own, word.text))
         ++counts[static_cast<std::size_t>(std::clamp(gap + CellSize, 0, 2 * CellSize - 1))];
   GapSpread spread;
-  spread.usual = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin()) -
-                 CellSize;
+  spread.usual =
+      static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin()) - CellSize;
   for (const LayoutRule& rule : rules)
     for (const WordOf& word : rule.words)
       for (int gap : LetterGaps(glyphs, advances, word.text)) {
