@@ -2,14 +2,14 @@
 // into the host's pixels (0x00RRGGBB), with and without the cursor, and the
 // whole way into a window by each path when there is a display to open one
 // on.
-#include "devices/common/frame.h"
+#include "hosts/common/frame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "devices/common/scaler.h"
-#include "devices/sdl/sdl_window.h"
+#include "hosts/common/scaler.h"
+#include "hosts/sdl/sdl_window.h"
 #include "platform/input.h"
 #include "platform/surface.h"
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "devices/headless/headless_device.h"
+#include "hosts/headless/headless_device.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/pcx.h"

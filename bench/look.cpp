@@ -7,7 +7,7 @@
 // display.
 #include <benchmark/benchmark.h>
 
-#include "devices/sdl/sdl_device.h"
+#include "hosts/sdl/sdl_device.h"
 #include "platform/input.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "devices/sdl/speaker_synth.h"
+#include "hosts/common/speaker_synth.h"
 
 namespace kelvarin {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "devices/headless/harness_commands.h"
+#include "hosts/headless/harness_commands.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
 #include "support/fake_device.h"

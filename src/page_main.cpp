@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "devices/web/web_device.h"
+#include "hosts/web/web_device.h"
 #include "run/run_game.h"
 
 namespace {

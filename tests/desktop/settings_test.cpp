@@ -1,7 +1,7 @@
 // The window's settings file: what it reads, what it refuses (the whole
 // file is then ignored, with a line on standard error), and that what it
 // writes reads back the same.
-#include "host/settings.h"
+#include "program/settings.h"
 
 #include <gtest/gtest.h>
 

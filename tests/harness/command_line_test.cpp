@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "devices/headless/headless_options.h"
+#include "hosts/headless/headless_options.h"
 
 namespace kelvarin {
 namespace {

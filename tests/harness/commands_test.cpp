@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-#include "devices/headless/harness_commands.h"
+#include "hosts/headless/harness_commands.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
 #include "png_reader.h"

@@ -1,5 +1,5 @@
 // What the monitor shows, and the PNG files the hosts save it in.
-#include "devices/common/frame.h"
+#include "hosts/common/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "devices/png/png.h"
+#include "hosts/png/png.h"
 #include "png_reader.h"
 
 namespace kelvarin {

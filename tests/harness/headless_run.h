@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/headless/headless_device.h"
+#include "hosts/headless/headless_device.h"
 #include "platform/machine.h"
 
 namespace kelvarin::testing {

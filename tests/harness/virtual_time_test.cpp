@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "devices/common/virtual_clock.h"
-#include "devices/headless/harness_commands.h"
 #include "headless_run.h"
+#include "hosts/common/virtual_clock.h"
+#include "hosts/headless/harness_commands.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/program_end.h"

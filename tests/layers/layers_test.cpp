@@ -64,9 +64,12 @@ ReadTable ParseLayers(const std::string& text) {
   return table;
 }
 
-// The folder of src/ a file lies in, by its path from src/; a file of src/
-// itself stands for itself.
-std::string FolderOf(const std::string& file) { return file.substr(0, file.find('/')); }
+// The folder of src/ a file lies in, by its path from src/, sub-folders
+// included (hosts/sdl, not hosts); a file of src/ itself stands for itself.
+std::string FolderOf(const std::string& file) {
+  const auto slash = file.rfind('/');
+  return slash == std::string::npos ? file : file.substr(0, slash);
+}
 
 // What is wrong with one include of a file of src/, "" when nothing is.
 std::string IncludeFault(const LayerTable& table, const std::string& file,
@@ -75,9 +78,8 @@ std::string IncludeFault(const LayerTable& table, const std::string& file,
   if (reach == table.end()) return file + " lies in " + FolderOf(file) + ", which has no layer";
   const std::string what = file + " includes " + included;
   if (included.find("..") != std::string::npos) return what + " by a relative path";
-  const auto slash = included.find('/');
-  if (slash == std::string::npos) return "";  // a file of its own folder
-  const std::string folder = included.substr(0, slash);
+  if (included.find('/') == std::string::npos) return "";  // a file of its own folder
+  const std::string folder = FolderOf(included);
   if (table.count(folder) == 0) return what + " from " + folder + ", which has no layer";
   if (reach->second.count(folder) == 0) return what + " from above its layer";
   return "";
@@ -130,33 +132,39 @@ TEST(IncludeCheck, FindsEveryIncludeFromAboveItsLayer) {
       {"scores/top_ten.cpp", "shell/level_loop.h", false},
       {"screens/options_menu.cpp", "shell/level_loop.h", false},
       {"game/game.h", "board/cells.h", false},
-      {"game/play_screen.cpp", "devices/sdl/sdl_device.h", false},
-      {"devices/headless/headless_device.cpp", "game/game.h", false},
-      {"text/PRINTFNT.cpp", "devices/common/frame.h", false},
+      {"game/play_screen.cpp", "hosts/sdl/sdl_device.h", false},
+      {"hosts/headless/headless_device.cpp", "game/game.h", false},
+      {"text/PRINTFNT.cpp", "hosts/common/frame.h", false},
       {"platform/surface.cpp", "text/PRINTFNT.h", false},
       {"scores/score_file.cpp", "board/cells.h", false},
       {"shell/startup.cpp", "../game/game.h", false},
       {"game/game.cpp", "web/page.h", false},
       {"web/page.cpp", "platform/device.h", false},
-      {"game/game.cpp", "host/settings.h", false},
-      {"devices/sdl/sdl_device.cpp", "host/game_folders.h", false},
-      {"host/settings.cpp", "shell/startup.h", false},
+      {"game/game.cpp", "program/settings.h", false},
+      {"hosts/sdl/sdl_device.cpp", "program/game_folders.h", false},
+      {"program/settings.cpp", "shell/startup.h", false},
       {"shell/startup.cpp", "run/run_game.h", false},
-      {"devices/web/web_device.cpp", "run/run_game.h", false},
-      {"run/run_game.cpp", "devices/sdl/sdl_device.h", false},
-      {"page_main.cpp", "host/settings.h", false},
+      {"hosts/web/web_device.cpp", "run/run_game.h", false},
+      {"run/run_game.cpp", "hosts/sdl/sdl_device.h", false},
+      {"page_main.cpp", "program/settings.h", false},
+      {"hosts/headless/headless_device.cpp", "hosts/sdl/sdl_device.h", false},
+      {"hosts/web/web_device.cpp", "hosts/sdl/sdl_keys.h", false},
+      {"hosts/common/frame.cpp", "hosts/sdl/sdl_window.h", false},
+      {"hosts/common/frame.cpp", "hosts/headless/headless_device.h", false},
+      {"program/settings.cpp", "hosts/sdl/sdl_device.h", false},
+      {"hosts/sdl/sdl_device.cpp", "hosts/sdl_device.h", false},
       {"board/cells.cpp", "board/cells.h", true},
       {"board/level_end.cpp", "scores/top_ten.h", true},
       {"screens/directions.cpp", "game/input_waits.h", true},
       {"shell/startup.cpp", "platform/pcx.h", true},
-      {"devices/sdl/sdl_device.cpp", "devices/common/frame.h", true},
-      {"main.cpp", "devices/sdl/sdl_device.h", true},
+      {"hosts/sdl/sdl_device.cpp", "hosts/common/frame.h", true},
+      {"main.cpp", "hosts/sdl/sdl_device.h", true},
       {"main.cpp", "shell/startup.h", true},
-      {"main.cpp", "host/settings.h", true},
-      {"host/game_folders.cpp", "devices/sdl/window_start.h", true},
+      {"main.cpp", "program/settings.h", true},
+      {"program/game_folders.cpp", "hosts/common/window_start.h", true},
       {"run/run_game.cpp", "shell/startup.h", true},
       {"main.cpp", "run/run_game.h", true},
-      {"page_main.cpp", "devices/web/web_device.h", true},
+      {"page_main.cpp", "hosts/web/web_device.h", true},
       {"page_main.cpp", "run/run_game.h", true},
   };
   for (const Case& c : cases)

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "devices/common/recording.h"
+#include "hosts/common/recording.h"
 
 namespace kelvarin::testing {
 

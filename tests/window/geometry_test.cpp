@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "devices/common/scaler.h"
-#include "devices/sdl/window_geometry.h"
+#include "hosts/common/scaler.h"
+#include "hosts/common/window_geometry.h"
 #include "platform/surface.h"
 
 namespace kelvarin {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/sdl/console_echo.h"
-#include "devices/sdl/screenshot.h"
+#include "hosts/common/console_echo.h"
+#include "hosts/common/screenshot.h"
 
 namespace kelvarin {
 namespace {

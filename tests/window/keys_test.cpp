@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/sdl/sdl_keys.h"
-#include "devices/sdl/terminal.h"
+#include "hosts/common/terminal.h"
+#include "hosts/sdl/sdl_keys.h"
 
 namespace kelvarin {
 namespace {

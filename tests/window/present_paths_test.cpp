@@ -13,9 +13,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "devices/common/frame.h"
-#include "devices/sdl/sdl_window.h"
 #include "game_process.h"
+#include "hosts/common/frame.h"
+#include "hosts/sdl/sdl_window.h"
 #include "x_display.h"
 
 namespace kelvarin::testing {

@@ -1,10 +1,10 @@
 // The window's scaler: a present that sends only the output pixels of the
 // changed rectangle leaves the window exactly as a whole redraw would.
-#include "devices/common/scaler.h"
+#include "hosts/common/scaler.h"
 
 #include <gtest/gtest.h>
 
-#include "devices/sdl/window_start.h"
+#include "hosts/common/window_start.h"
 #include "platform/surface.h"
 
 namespace kelvarin {

@@ -1,6 +1,6 @@
 #include "shot_pixels.h"
 
-#include "devices/common/scaler.h"
+#include "hosts/common/scaler.h"
 #include "platform/surface.h"
 
 namespace kelvarin::testing {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "devices/common/frame.h"
+#include "hosts/common/frame.h"
 #include "platform/input.h"
 #include "platform/surface.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "devices/sdl/sdl_device.h"
 #include "game_process.h"
+#include "hosts/sdl/sdl_device.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "devices/sdl/speaker_synth.h"
+#include "hosts/common/speaker_synth.h"
 
 namespace kelvarin {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/png/png.h"
 #include "game/sprite_bank.h"
+#include "hosts/png/png.h"
 #include "platform/pcx.h"
 #include "platform/surface.h"
 #include "text/GETFONT.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "art_source.h"
-#include "devices/common/frame.h"
-#include "devices/png/png.h"
+#include "hosts/common/frame.h"
+#include "hosts/png/png.h"
 #include "platform/surface.h"
 
 namespace kelvarin::art {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/png/png.h"
+#include "hosts/png/png.h"
 #include "platform/surface.h"
 #include "screens/directions_text.h"
 #include "text/GETFONT.h"

@@ -1,0 +1,107 @@
+#include "hosts/common/scaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/surface.h"
+
+namespace kelvarin {
+
+namespace {
+
+// Nearest-neighbour by factor to size x factor, then linear to output,
+// sampling at the pixel centres and holding the edges.
+ScaleAxis SharpAxis(int output, int size) {
+  const int factor = UpscaleFactor(output, size);
+  const int upscaled = factor * size;
+  ScaleAxis axis;
+  for (int i = 0; i < output; ++i) {
+    const double u = std::max(0.0, (i + 0.5) * upscaled / output - 0.5);
+    const int at = std::min(static_cast<int>(u), upscaled - 1);
+    const int next = std::min(at + 1, upscaled - 1);
+    const int first = at / factor, second = next / factor;
+    axis.first.push_back(first);
+    axis.second.push_back(second);
+    axis.weight.push_back(
+        first == second ? 0 : static_cast<std::uint32_t>(std::lround((u - at) * 256)));
+  }
+  return axis;
+}
+
+ScaleAxis IntegerAxis(int factor, int size) {
+  ScaleAxis axis;
+  for (int i = 0; i < factor * size; ++i) {
+    axis.first.push_back(i / factor);
+    axis.second.push_back(i / factor);
+    axis.weight.push_back(0);
+  }
+  return axis;
+}
+
+// The output span of an axis whose pixels read frame pixels from..to-1.
+void OutputSpan(const ScaleAxis& axis, int from, int to, int& start, int& length) {
+  const auto reads = [&](std::size_t i) {
+    return (axis.first[i] >= from && axis.first[i] < to) ||
+           (axis.weight[i] != 0 && axis.second[i] >= from && axis.second[i] < to);
+  };
+  std::size_t first = 0;
+  while (first < axis.first.size() && !reads(first)) ++first;
+  std::size_t last = axis.first.size();
+  while (last > first && !reads(last - 1)) --last;
+  start = static_cast<int>(first);
+  length = static_cast<int>(last - first);
+}
+
+// weight / 256 of b mixed into a, each channel.
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
+  const std::uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
+  return redBlue | green;
+}
+
+// One frame row scaled along x into out.
+void ScaleRow(const ScaleAxis& axis, const std::uint32_t* row, int from, int count,
+              std::uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    const int at = from + i;
+    const std::uint32_t weight = axis.weight[at];
+    out[i] =
+        weight == 0 ? row[axis.first[at]] : Mix(row[axis.first[at]], row[axis.second[at]], weight);
+  }
+}
+
+}  // namespace
+
+int UpscaleFactor(int output, int size) { return std::max(1, (output + size - 1) / size); }
+
+Scaler SharpScaler(int w, int h) { return {SharpAxis(w, ScreenWidth), SharpAxis(h, ScreenHeight)}; }
+
+Scaler IntegerScaler(int factor) {
+  return {IntegerAxis(factor, ScreenWidth), IntegerAxis(factor, ScreenHeight)};
+}
+
+PixelRect OutputArea(const Scaler& scaler, const PixelRect& changed) {
+  if (IsEmpty(changed)) return {};
+  PixelRect area;
+  OutputSpan(scaler.x, changed.x, changed.x + changed.w, area.x, area.w);
+  OutputSpan(scaler.y, changed.y, changed.y + changed.h, area.y, area.h);
+  return IsEmpty(area) ? PixelRect{} : area;
+}
+
+void Scale(const Scaler& scaler, const Frame& frame, const PixelRect& area, std::uint32_t* out,
+           int pitch) {
+  std::vector<std::uint32_t> second(static_cast<std::size_t>(area.w));
+  for (int j = 0; j < area.h; ++j) {
+    const int at = area.y + j;
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(j) * pitch;
+    ScaleRow(scaler.x, frame.data() + scaler.y.first[at] * ScreenWidth, area.x, area.w, line);
+    const std::uint32_t weight = scaler.y.weight[at];
+    if (weight == 0) continue;
+    ScaleRow(scaler.x, frame.data() + scaler.y.second[at] * ScreenWidth, area.x, area.w,
+             second.data());
+    for (int i = 0; i < area.w; ++i) line[i] = Mix(line[i], second[i], weight);
+  }
+}
+
+}  // namespace kelvarin
