@@ -7,7 +7,8 @@
 // own; below its own advance, at most a column either side): the
 // rendering, between 0.45 and twice the named size across in eighths of a
 // pixel, whose ink is that wide (of two renderings as wide, the one nearer
-// the named size). A glyph one stem wide keeps its own rendering.
+// the named size), at least half its own and, for a dash, wider than
+// tall. A glyph one stem wide keeps its own rendering.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -142,7 +143,10 @@ Shape ExpectedShape(FT_Face face, const Choice& choice, int code, int advance) {
     for (int across : {named - step, named + step}) {
       if (across * 20 < named * 9 || across > 2 * named) continue;
       Shape shape = Render(face, choice, across, code).shape;
-      if (InkWidth(shape) == room) return shape;
+      const int tall = static_cast<int>(own.shape.size());
+      const bool legible = 2 * room >= InkWidth(own.shape) &&
+                           (InkWidth(own.shape) <= tall || room > tall);
+      if (InkWidth(shape) == room && legible) return shape;
     }
   return {};
 }

@@ -364,11 +364,13 @@ constexpr double TwoBlanks = 2;
 //   dialog lines, which must stay inside their panels;
 // - the return prompt and the continue prompt start 10 pixels apart, and
 //   their centres could both meet the key bar's only with small letters
-//   wider than the directions lines leave room for.
+//   wider than the directions lines leave room for (the continue prompt
+//   misses by half a pixel).
 constexpr double FirstCaptionLineReach = 6;
 constexpr double WellReach = 11;
-constexpr double DirectionsTitleReach = 34;
-constexpr double ReturnPromptReach = 13.5;
+constexpr double DirectionsTitleReach = 33.5;
+constexpr double ContinuePromptReach = 4.5;
+constexpr double ReturnPromptReach = 16.5;
 // - "Pipe" of the first caption line: a pixel nearer its picture, the
 //   "Bonus" column of the third page's lower half leaves its line and
 //   "Tub" its picture further.
@@ -494,7 +496,7 @@ const std::vector<LayoutCase> LayoutCases = {
      Rule::Centred,
      {Whole(PromptY, White)},
      Over::Board,
-     CentredText},
+     ContinuePromptReach},
     {"ReturnPrompt",
      Page::Directions6,
      Rule::Centred,
@@ -741,21 +743,18 @@ INSTANTIATE_TEST_SUITE_P(Pages, WordTest, ::testing::ValuesIn(PageLines()), Name
 // line up (the README's section on the text gives the reasons); they are
 // held to what the fonts reach, so that the centring cannot slip back.
 const std::map<std::string, double> CentringReach = {
-    {"TitlePresents", 5.5},
-    {"TitleName", 4.5},
+    {"TitleName", 5.5},
     {"StartLevel", 6},
-    {"KeyBar", 6.5},
-    {"ClickToContinue", 7.5},
-    {"QuitQuestion", 4.5},
+    {"KeyBar", 6},
+    {"ClickToContinue", 9},
     {"QuitAnswers", 4.5},
     {"SoundOn", 5},
-    {"ScoreboardTitle", 14},
+    {"ScoreboardTitle", 13},
     // the score board's columns start where the game sets them
-    {"ScoreboardHeads", 42.5},
+    {"ScoreboardHeads", 41.5},
     {"ScoreboardDefaultRecord", 25.5},
     {"ScoreboardEntry", 30},
-    {"LevelOver", 5.5},
-    {"PlayAgain", 4.5},
+    {"LevelOver", 6},
     {"PlayAgainAnswers", 6.5},
 };
 

@@ -158,6 +158,14 @@ Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
   return r;
 }
 
+// The rows a glyph's ink spans, from its first to its last.
+int InkHeight(const GlyphInk& ink) {
+  int first = CellSize, last = -1;
+  for (int row = 0; row < CellSize; ++row)
+    if (ink.rows[static_cast<std::size_t>(row)] != 0) first = std::min(first, row), last = row;
+  return last < first ? 0 : last - first + 1;
+}
+
 // Every glyph at the chosen size, with its renderings at the other widths
 // from the narrowest share of the font's width to the widest, in eighths of
 // a pixel to the em across (the outline hinted at the whole size below and
@@ -202,8 +210,14 @@ std::vector<GlyphArt> RenderGlyphs(FT_Library library, const FontChoice& choice)
       }
       const bool known = std::any_of(art.inks.begin(), art.inks.end(),
                                      [&](const GlyphInk& ink) { return ink.width == r.ink.width; });
-      const bool stem = art.inks.front().width <= StemWidth;
-      if (r.fits && r.ink.width > 0 && !known && !stem) art.inks.push_back(r.ink);
+      // A glyph drawn narrower than half its own ink no longer reads as
+      // itself, nor a dash drawn no wider than tall (it would be a dot).
+      const GlyphInk& own = art.inks.front();
+      const bool stem = own.width <= StemWidth;
+      const int tall = InkHeight(own);
+      const bool legible =
+          2 * r.ink.width >= own.width && (own.width <= tall || r.ink.width > tall);
+      if (r.fits && r.ink.width > 0 && !known && !stem && legible) art.inks.push_back(r.ink);
     }
   }
   FT_Set_Transform(face.face, nullptr, nullptr);
