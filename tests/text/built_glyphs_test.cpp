@@ -144,8 +144,8 @@ Shape ExpectedShape(FT_Face face, const Choice& choice, int code, int advance) {
       if (across * 20 < named * 9 || across > 2 * named) continue;
       Shape shape = Render(face, choice, across, code).shape;
       const int tall = static_cast<int>(own.shape.size());
-      const bool legible = 2 * room >= InkWidth(own.shape) &&
-                           (InkWidth(own.shape) <= tall || room > tall);
+      const bool legible =
+          2 * room >= InkWidth(own.shape) && (InkWidth(own.shape) <= tall || room > tall);
       if (InkWidth(shape) == room && legible) return shape;
     }
   return {};
