@@ -1,11 +1,14 @@
 // The built fonts draw the right letter for each character: every printable
 // character drawn with PrintFnt from the game's font files shows the same
 // shape as the character's glyph rendered afresh from the font's source at
-// the size its choice names. A character the font gives less room than the
-// source's own advance is rendered narrower from the same source: at the
-// widest size across, down to three fifths of the named one, whose ink
-// leaves a blank column in that room (none when the glyph has none of its
-// own).
+// the size its choice names. A character the font gives another advance
+// than the source's own is rendered narrower or wider from the same source,
+// so that its ink fills the advance less the glyph's side bearings (its
+// own; below its own advance, at most a column either side): the
+// rendering, between 0.45 and twice the named size across in eighths of a
+// pixel, whose ink is that wide (of two renderings as wide, the one nearer
+// the named size), at least half its own and, for a dash, wider than
+// tall. A glyph one stem wide keeps its own rendering.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -84,15 +87,23 @@ std::vector<Choice> ReadChoices() {
 struct Rendering {
   Shape shape;
   int advance = 0;
+  int left = 0;  // the columns before its ink
 };
 
-Rendering Render(FT_Face face, const Choice& choice, int across, int code) {
+// `eighths` counts eighths of a pixel: the outline is hinted at the whole
+// size below and drawn that much wider.
+Rendering Render(FT_Face face, const Choice& choice, int eighths, int code) {
   const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
-  if (index == 0 ||
-      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(across), static_cast<FT_UInt>(choice.height)) !=
-          0 ||
-      FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+  const int whole = eighths / 8;
+  FT_Matrix wider = {(0x10000 * eighths + whole * 4) / (whole * 8), 0, 0, 0x10000};
+  if (index == 0 || FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(whole),
+                                       static_cast<FT_UInt>(choice.height)) != 0)
     return {};
+  FT_Set_Transform(face, eighths % 8 == 0 ? nullptr : &wider, nullptr);
+  const bool loaded =
+      FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0;
+  FT_Set_Transform(face, nullptr, nullptr);
+  if (!loaded) return {};
   std::vector<std::string> rows;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
@@ -104,26 +115,39 @@ Rendering Render(FT_Face face, const Choice& choice, int across, int code) {
                   : '.';
     rows.push_back(line);
   }
-  return {Cropped(rows), static_cast<int>(face->glyph->advance.x >> 6)};
+  std::size_t first = std::string::npos;
+  for (const std::string& row : rows) first = std::min(first, row.find('#'));
+  const int left =
+      face->glyph->bitmap_left + (first == std::string::npos ? 0 : static_cast<int>(first));
+  return {Cropped(rows), static_cast<int>(face->glyph->advance.x >> 6), std::max(0, left)};
 }
 
 int InkWidth(const Shape& shape) {
   return shape.empty() ? 0 : static_cast<int>(shape.front().size());
 }
 
-// The shape a character given `advance` pixels should show: its glyph at
-// the named size when the advance is the source's own or more; otherwise
-// the widest rendering, down to three fifths of the named width, whose ink
-// fits the advance with a blank column to spare (none when the glyph has
-// none of its own). Empty when no rendering fits.
+// The shape a character given `advance` pixels should show, as above.
+// Empty when no rendering is that wide.
 Shape ExpectedShape(FT_Face face, const Choice& choice, int code, int advance) {
-  const Rendering own = Render(face, choice, choice.width, code);
-  if (advance >= own.advance) return own.shape;
-  const int room = advance - std::min(own.advance - InkWidth(own.shape), 1);
-  for (int across = choice.width; across * 5 >= choice.width * 3; --across) {
-    Shape shape = Render(face, choice, across, code).shape;
-    if (InkWidth(shape) <= room) return shape;
-  }
+  const Rendering own = Render(face, choice, choice.width * 8, code);
+  // A glyph one stem wide (two columns at most) keeps its own rendering.
+  if (advance == own.advance || InkWidth(own.shape) <= 2) return own.shape;
+  // Below its own advance a glyph keeps at most a column either side.
+  int left = own.left, right = own.advance - own.left - InkWidth(own.shape);
+  if (advance < own.advance) left = std::min(left, 1), right = std::min(right, 1);
+  const int room = advance - left - right;
+  // Outwards from the named size in eighths of a pixel, so that of two
+  // renderings as wide the nearer one comes first.
+  const int named = choice.width * 8;
+  for (int step = 0; step <= 2 * named; ++step)
+    for (int across : {named - step, named + step}) {
+      if (across * 20 < named * 9 || across > 2 * named) continue;
+      Shape shape = Render(face, choice, across, code).shape;
+      const int tall = static_cast<int>(own.shape.size());
+      const bool legible =
+          2 * room >= InkWidth(own.shape) && (InkWidth(own.shape) <= tall || room > tall);
+      if (InkWidth(shape) == room && legible) return shape;
+    }
   return {};
 }
 

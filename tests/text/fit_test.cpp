@@ -1,11 +1,13 @@
 // Every fixed text of the game's screens, drawn with the built fonts, must
-// stay inside the box or panel it is drawn in.
+// stay inside the box or panel it is drawn in, three pixels inside a
+// panel's edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/surface.h"
@@ -221,13 +223,29 @@ Box Bounds(const std::vector<Point>& ink) {
   return b;
 }
 
+// The columns of the board, the key bar, the dialogs, the menu, the title
+// and exit panels and the status boxes: in them a text's ink keeps three
+// pixels inside the edge. Fields and the score board's columns end at
+// their edge.
+constexpr int Margin = 3;
+constexpr std::pair<int, int> PanelColumns[] = {{66, 611},  {208, 455}, {208, 447},
+                                                {160, 503}, {183, 435}, {263, 594},
+                                                {286, 385}, {66, 263},  {13, 48}};
+
+Box WithinMargins(const Box& b) {
+  for (auto [x1, x2] : PanelColumns)
+    if (b.x1 == x1 && b.x2 == x2) return {x1 + Margin, b.y1, x2 - Margin, b.y2};
+  return b;
+}
+
 void ExpectInside(const FixedText& t, const std::vector<Box>& pictures = {}) {
   const std::vector<Point> ink = InkOf(t);
   EXPECT_FALSE(ink.empty()) << "\"" << t.text << "\" paints nothing";
+  const Box box = WithinMargins(t.box);
   const bool inside =
-      std::all_of(ink.begin(), ink.end(), [&](const Point& p) { return Inside(t.box, p); });
+      std::all_of(ink.begin(), ink.end(), [&](const Point& p) { return Inside(box, p); });
   EXPECT_TRUE(inside) << "\"" << t.text << "\" paints " << Describe(Bounds(ink)) << ", outside "
-                      << Describe(t.box);
+                      << Describe(box);
   for (const Box& picture : pictures)
     EXPECT_TRUE(
         std::none_of(ink.begin(), ink.end(), [&](const Point& p) { return Inside(picture, p); }))

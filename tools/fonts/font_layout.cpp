@@ -16,19 +16,28 @@ namespace {
 // them, so they may take more room; digits may take their narrowest
 // rendering, since the scoring table sets numbers in columns with blanks,
 // which asks digits as wide as a blank.
-constexpr int MaxGrowth = 2;
-constexpr int MaxCapitalGrowth = 4;
-constexpr int MaxShrink = 1;
+constexpr int MaxGrowth = 3;
+constexpr int MaxCapitalGrowth = 5;
+constexpr int MaxShrink = 2;
 constexpr char Escape = 27;
 // The weight of a rule that other rules make impossible to keep.
 constexpr double Conflicting = 0.01;
+// A caption off its picture shows at once, on a page of columns that line
+// up: captions weigh more than the centred texts.
+constexpr double CaptionPriority = 3;
 
 // ---- the game's places -------------------------------------------------------
+
+// The columns a text's ink keeps inside the edge of its panel.
+constexpr int Margin = 3;
 
 constexpr int BoardLeft = 66;
 constexpr int BoardRight = 611;
 constexpr int MenuPanelLeft = 160;
 constexpr int MenuPanelRight = 503;
+// The exit screen's panel inside its grey edge.
+constexpr int ExitPanelLeft = 263;
+constexpr int ExitPanelRight = 594;
 
 // Board cells are 39 pixels wide, column c from ColX(c) = 27 + 39 c.
 constexpr int ColX(int column) { return 27 + 39 * column; }
@@ -66,8 +75,10 @@ LayoutRule CentredOn(std::string where, WordOf word, int x1, int x2, int toleran
 }
 
 // A text that leaves its box is never traded for a better column.
-LayoutRule InsideOf(std::string where, WordOf word, int x1, int x2) {
-  return {std::move(where), Rule::Inside, {word}, x1, x2, 0, 100};
+// x1..x2 are the columns inside the margin; a text that misses the margin
+// by `margin` columns at most still lies in its box.
+LayoutRule InsideOf(std::string where, WordOf word, int x1, int x2, int margin = Margin) {
+  return {std::move(where), Rule::Inside, {word}, x1, x2, margin, 100};
 }
 
 // A first line's word and the first word of each continuation line under it.
@@ -93,7 +104,7 @@ void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line,
     LayoutRule rule = CentredOn(
         "caption " + std::to_string(word) + " at y " + std::to_string(line.y),
         Line(line, static_cast<int>(word)), ColX(p.column), ColX(p.column) + 39 * p.cells - 1, 3);
-    if (static_cast<int>(word) == conflicting) rule.priority = Conflicting;
+    rule.priority = static_cast<int>(word) == conflicting ? Conflicting : CaptionPriority;
     rules.push_back(rule);
   }
 }
@@ -101,8 +112,14 @@ void AddCaptions(std::vector<LayoutRule>& rules, const PageLine& line,
 void AddLinesInside(std::vector<LayoutRule>& rules, std::span<const PageLine> lines, int x1) {
   for (const PageLine& line : lines)
     rules.push_back(
-        InsideOf("line at y " + std::to_string(line.y), Line(line, -1), x1, BoardRight));
+        InsideOf("line at y " + std::to_string(line.y), Line(line, -1), x1, BoardRight - Margin));
 }
+
+// How a fixed text sits in its box: a field or a column of a table ends
+// at its edge; in a panel or on the board its ink keeps a margin inside the
+// edge; a text the game centres by its coordinates also has its ink
+// centred on the box.
+enum class Fit { Field, Panel, Centred };
 
 // The game's other fixed texts, drawn where they are drawn (with their
 // magnification and the offset of their shadow), and the columns of the box
@@ -111,77 +128,127 @@ struct BoxedText {
   std::string_view font;
   std::string_view text;
   int x, scale, shadow, x1, x2;
+  Fit fit;
 };
+constexpr int DialogLeft = 208, DialogRight = 455, PlayAgainRight = 447;
+constexpr int TitleLeft = 183, TitleRight = 435;
 constexpr BoxedText BoxedTexts[] = {
     // play screen
-    {"title", "K E L V A R I N   -   G A V R U N E   S O F T W A R E", 130, 1, 2, 66, 611},
+    {"title", "K E L V A R I N   -   G A V R U N E   S O F T W A R E", 130, 1, 2, 66, 611,
+     Fit::Centred},
     {"text",
      "<\x1b|D\x1b|>irections       <\x1b|P\x1b|>ause       <\x1b|O\x1b|>ptions       <\x1b|Q\x1b|>uit",
-     125, 1, 1, 66, 611},
-    {"text", "Clock", 10, 1, 1, 0, 63},
-    {"text", "Loops", 10, 1, 1, 0, 63},
-    {"text", " 40", 16, 1, 0, 13, 48},
-    {"text", " 99", 16, 1, 0, 13, 48},
-    {"text", "LEVEL: 99", 290, 1, 0, 286, 385},
-    {"text", "SCORE:", 432, 1, 0, 407, 493},
-    {"text", " 9999999", 500, 1, 0, 494, 608},
-    {"text", "Score Needed: 99999", 70, 1, 0, 66, 263},
-    {"text", " * BONUS ROUND *", 70, 1, 0, 66, 263},
+     125, 1, 1, 66, 611, Fit::Centred},
+    {"text", "Clock", 10, 1, 1, 0, 63, Fit::Panel},
+    {"text", "Loops", 10, 1, 1, 0, 63, Fit::Panel},
+    {"text", " 40", 16, 1, 0, 13, 48, Fit::Panel},
+    {"text", " 99", 16, 1, 0, 13, 48, Fit::Panel},
+    {"text", "LEVEL: 99", 290, 1, 0, 286, 385, Fit::Panel},
+    {"text", "SCORE:", 432, 1, 0, 407, 493, Fit::Field},
+    {"text", " 9999999", 500, 1, 0, 494, 608, Fit::Field},
+    {"text", "Score Needed: 99999", 70, 1, 0, 66, 263, Fit::Panel},
+    {"text", " * BONUS ROUND *", 70, 1, 0, 66, 263, Fit::Panel},
     // dialogs
-    {"text", " YOU MUST END WATER", 230, 1, 0, 208, 455},
-    {"text", " INTO THE SINK !", 230, 1, 0, 208, 455},
-    {"title", "CLICK MOUSE TO BEGIN", 242, 1, 0, 208, 455},
-    {"title", "        LEVEL:  99", 239, 1, 1, 208, 455},
-    {"title", "      BONUS ROUND", 239, 1, 1, 208, 455},
-    {"text", "GAME PAUSED. . .", 260, 1, 0, 208, 455},
-    {"text", "Click to Continue", 250, 1, 0, 208, 455},
-    {"text", "QUIT KELVARIN GAME ?", 230, 1, 1, 208, 455},
-    {"text", "           (Y/N)", 236, 1, 1, 208, 455},
-    {"title", "LEVEL:  99  OVER", 252, 1, 1, 208, 455},
-    {"title", " BONUS ROUND OVER", 246, 1, 1, 208, 455},
-    {"title", "BONUS:\x1b| 99\x1b| LOOPS MADE", 233, 1, 1, 208, 455},
-    {"title", "ADDING\x1b| 5000\x1b| TO SCORE", 233, 1, 1, 208, 455},
-    {"title", "REMOVING EMPTY PIPES", 236, 1, 1, 208, 455},
-    {"text", "DID NOT END INTO SINK", 229, 1, 1, 208, 455},
-    {"text", "* BONUS ROUND MADE *", 227, 1, 1, 208, 455},
-    {"text", "PLAY ANOTHER GAME ?", 230, 1, 1, 208, 447},
-    {"text", "          (Y/N)", 236, 1, 1, 208, 447},
+    {"text", " YOU MUST END WATER", 230, 1, 0, DialogLeft, DialogRight, Fit::Panel},
+    {"text", " INTO THE SINK !", 230, 1, 0, DialogLeft, DialogRight, Fit::Panel},
+    {"title", "CLICK MOUSE TO BEGIN", 242, 1, 0, DialogLeft, DialogRight, Fit::Centred},
+    {"title", "        LEVEL:  99", 239, 1, 1, DialogLeft, DialogRight, Fit::Panel},
+    {"title", "      BONUS ROUND", 239, 1, 1, DialogLeft, DialogRight, Fit::Centred},
+    {"text", "GAME PAUSED. . .", 260, 1, 0, DialogLeft, DialogRight, Fit::Centred},
+    {"text", "Click to Continue", 250, 1, 0, DialogLeft, DialogRight, Fit::Centred},
+    {"text", "QUIT KELVARIN GAME ?", 230, 1, 1, DialogLeft, DialogRight, Fit::Centred},
+    {"text", "           (Y/N)", 236, 1, 1, DialogLeft, DialogRight, Fit::Centred},
+    {"title", "LEVEL:  99  OVER", 252, 1, 1, DialogLeft, DialogRight, Fit::Panel},
+    {"title", " BONUS ROUND OVER", 246, 1, 1, DialogLeft, DialogRight, Fit::Centred},
+    {"title", "BONUS:\x1b| 99\x1b| LOOPS MADE", 233, 1, 1, DialogLeft, DialogRight, Fit::Panel},
+    {"title", "ADDING\x1b| 5000\x1b| TO SCORE", 233, 1, 1, DialogLeft, DialogRight, Fit::Panel},
+    {"title", "REMOVING EMPTY PIPES", 236, 1, 1, DialogLeft, DialogRight, Fit::Centred},
+    {"text", "DID NOT END INTO SINK", 229, 1, 1, DialogLeft, DialogRight, Fit::Centred},
+    {"text", "* BONUS ROUND MADE *", 227, 1, 1, DialogLeft, DialogRight, Fit::Centred},
+    {"text", "PLAY ANOTHER GAME ?", 230, 1, 1, DialogLeft, PlayAgainRight, Fit::Centred},
+    {"text", "          (Y/N)", 236, 1, 1, DialogLeft, PlayAgainRight, Fit::Centred},
     // top ten and score board
-    {"text", "YOUR SCORE OF 9999999", 229, 1, 0, 208, 455},
-    {"text", "IS IN THE TOP TEN !", 229, 1, 0, 208, 455},
-    {"text", "ENTER INITIALS:", 229, 1, 0, 208, 384},
-    {"title", "WW_", 385, 1, 0, 385, 420},
-    {"title", "@@-", 385, 1, 0, 385, 420},
-    {"title", "mw_", 385, 1, 0, 385, 420},
-    {"text", "Kelvarin Scoreboard", 150, 2, 2, 66, 611},
-    {"text", "Name", 130, 1, 0, 128, 217},
-    {"text", "Score", 220, 1, 0, 218, 315},
-    {"text", "Level", 318, 1, 0, 316, 422},
-    {"text", "Date", 425, 1, 0, 423, 611},
-    {"text", "WWW", 130, 1, 0, 130, 217},
-    {"text", " 9999999", 220, 1, 0, 220, 315},
-    {"text", " 99", 318, 1, 0, 318, 422},
-    {"text", "12-31-2099", 425, 1, 0, 425, 611},
+    {"text", "YOUR SCORE OF 9999999", 229, 1, 0, DialogLeft, DialogRight, Fit::Panel},
+    {"text", "IS IN THE TOP TEN !", 229, 1, 0, DialogLeft, DialogRight, Fit::Panel},
+    {"text", "ENTER INITIALS:", 229, 1, 0, DialogLeft, 384, Fit::Field},
+    {"title", "WW_", 385, 1, 0, 385, 420, Fit::Field},
+    {"title", "@@-", 385, 1, 0, 385, 420, Fit::Field},
+    {"title", "mw_", 385, 1, 0, 385, 420, Fit::Field},
+    {"text", "Kelvarin Scoreboard", 150, 2, 2, 66, 611, Fit::Centred},
+    {"text", "Name", 130, 1, 0, 128, 217, Fit::Field},
+    {"text", "Score", 220, 1, 0, 218, 315, Fit::Field},
+    {"text", "Level", 318, 1, 0, 316, 422, Fit::Field},
+    {"text", "Date", 425, 1, 0, 423, 611, Fit::Field},
+    {"text", "WWW", 130, 1, 0, 130, 217, Fit::Field},
+    {"text", " 9999999", 220, 1, 0, 220, 315, Fit::Field},
+    {"text", " 99", 318, 1, 0, 318, 422, Fit::Field},
+    {"text", "12-31-2099", 425, 1, 0, 425, 608, Fit::Field},
     // options menu
-    {"title", "Kelvarin Options Menu", 230, 1, 1, 66, 611},
-    {"text", "<\x1b|T\x1b|>oggle Sound  On/Off", 230, 1, 1, 160, 503},
-    {"text", "<\x1b|G\x1b|>avrune Software Games", 230, 1, 1, 160, 503},
-    {"text", "<\x1b|H\x1b|>igh Scores", 230, 1, 1, 160, 503},
-    {"text", "<\x1b|B\x1b|>oss Key", 230, 1, 1, 160, 503},
-    {"title", "<\x1b|R\x1b|>eturn to Game", 243, 1, 1, 66, 611},
-    {"text", "SOUND IS OFF", 266, 1, 1, 160, 503},
-    {"text", "SOUND IS ON", 266, 1, 1, 160, 503},
+    {"title", "Kelvarin Options Menu", 230, 1, 1, 66, 611, Fit::Panel},
+    {"text", "<\x1b|T\x1b|>oggle Sound  On/Off", 230, 1, 1, 160, 503, Fit::Panel},
+    {"text", "<\x1b|G\x1b|>avrune Software Games", 230, 1, 1, 160, 503, Fit::Panel},
+    {"text", "<\x1b|H\x1b|>igh Scores", 230, 1, 1, 160, 503, Fit::Panel},
+    {"text", "<\x1b|B\x1b|>oss Key", 230, 1, 1, 160, 503, Fit::Panel},
+    {"title", "<\x1b|R\x1b|>eturn to Game", 243, 1, 1, 66, 611, Fit::Panel},
+    {"text", "SOUND IS OFF", 266, 1, 1, 160, 503, Fit::Centred},
+    {"text", "SOUND IS ON", 266, 1, 1, 160, 503, Fit::Centred},
     // title
-    {"text", "PRESENTS", 218, 2, 1, 183, 435},
-    {"title", "KELVARIN", 224, 2, 1, 183, 435},
-    {"title", "   v2.2", 236, 2, 1, 183, 435},
+    {"text", "PRESENTS", 218, 2, 1, TitleLeft, TitleRight, Fit::Centred},
+    {"title", "KELVARIN", 224, 2, 1, TitleLeft, TitleRight, Fit::Centred},
+    {"title", "   v2.2", 236, 2, 1, TitleLeft, TitleRight, Fit::Centred},
 };
 
+// The texts centred on another box than the one they stay inside, or
+// centred as they show at the first level rather than at their widest.
+struct CentredText {
+  std::string_view font;
+  std::vector<WordOf> words;
+  int x1, x2;
+  double priority = 1;
+};
+const std::vector<CentredText>& CentredTexts() {
+  static const std::vector<CentredText> texts = {
+      {"title", {{"        LEVEL:  1", 239, -1}}, DialogLeft, DialogRight},
+      {"title", {{"LEVEL:  1  OVER", 252, -1}}, DialogLeft, DialogRight},
+      {"title", {MenuTitle}, MenuPanelLeft, MenuPanelRight},
+      {"title", {{"<\x1b|R\x1b|>eturn to Game", 243, -1}}, MenuPanelLeft, MenuPanelRight},
+      // The score board's table, from the first column's first ink to the
+      // last column's last: its heads, a default record and an entry. Its
+      // columns start where the game sets them, 30 to 40 pixels left of
+      // centre: centred, the dates alone would ask twice the digits' width.
+      // Kept as near as the others let it.
+      {"text",
+       {{"Name", 130, -1, true}, {"Date", 425, -1, true}},
+       BoardLeft,
+       BoardRight,
+       Conflicting},
+      {"text", {{"___", 130, -1}, {"--/--/---", 425, -1}}, BoardLeft, BoardRight, Conflicting},
+      {"text", {{"ABC", 130, -1}, {"12-26-2026", 425, -1}}, BoardLeft, BoardRight, Conflicting},
+  };
+  return texts;
+}
+
 void AddBoxedTexts(std::vector<LayoutRule>& rules, std::string_view font) {
-  for (const BoxedText& t : BoxedTexts)
-    if (t.font == font)
+  for (const BoxedText& t : BoxedTexts) {
+    if (t.font != font) continue;
+    // The score board's title is underlined; it is centred by its letters.
+    const WordOf word = {t.text, t.x, -1, false, t.scale};
+    WordOf drawn = word;
+    drawn.underlined = t.text == "Kelvarin Scoreboard";
+    const int margin = t.fit == Fit::Field ? 0 : Margin;
+    // The game's own coordinates may start a text nearer its box's edge.
+    const int x1 = t.x1 + std::min(margin, std::max(0, t.x - t.x1));
+    rules.push_back(InsideOf(std::string(t.text), drawn, x1, t.x2 - margin - t.shadow, margin));
+    if (t.fit == Fit::Centred)
+      rules.push_back(CentredOn("centred " + std::string(t.text), word, t.x1, t.x2, 4));
+  }
+  for (const CentredText& t : CentredTexts())
+    if (t.font == font) {
       rules.push_back(
-          InsideOf(std::string(t.text), {t.text, t.x, -1, false, t.scale}, t.x1, t.x2 - t.shadow));
+          CentredOn("centred " + std::string(t.words[0].text), t.words[0], t.x1, t.x2, 4));
+      rules.back().words = t.words;
+      rules.back().priority = t.priority;
+    }
 }
 
 std::vector<LayoutRule> TextFontRules() {
@@ -203,21 +270,27 @@ std::vector<LayoutRule> TextFontRules() {
   rules.push_back(
       CentredOn("directions title", Underlined(DirectionsTitle), BoardLeft, BoardRight, 4));
   rules.back().priority = Conflicting;
-  for (const PageTitle& title : {ScoringTitle, KeysTitle})
-    rules.push_back(InsideOf("title", Underlined(title), BoardLeft, BoardRight));
-  rules.push_back(InsideOf("maker heading", MakerHeading, BoardLeft, BoardRight));
+  for (const PageTitle& title : {DirectionsTitle, ScoringTitle, KeysTitle})
+    rules.push_back(InsideOf("title", Underlined(title), BoardLeft + Margin, BoardRight - Margin));
+  rules.push_back(InsideOf("maker heading", MakerHeading, BoardLeft + Margin, BoardRight - Margin));
   rules.push_back(CentredOn("continue prompt", {ContinuePrompt, ContinuePromptX, -1}, BoardLeft,
                             BoardRight, 4));
   rules.back().priority = Conflicting;
   rules.push_back(
       CentredOn("return prompt", {ReturnPrompt, ReturnPromptX, -1}, BoardLeft, BoardRight, 4));
   rules.back().priority = Conflicting;
+  for (const WordOf& prompt :
+       {WordOf{ContinuePrompt, ContinuePromptX, -1}, WordOf{ReturnPrompt, ReturnPromptX, -1}})
+    rules.push_back(InsideOf("prompt", prompt, BoardLeft + Margin, BoardRight - Margin - 1));
+  // The maker's name fills the first line's blanks, and a blank at least
+  // stays before the white text.
   rules.push_back({"maker's name",
                    Rule::EndsBefore,
                    {{MakerName, MakerX, -1}, {MakerLines[0], MakerX, 0}},
                    0,
                    0,
-                   0});
+                   0,
+                   100});
 
   using Lines = std::span<const PageLine>;
   for (Lines page :
@@ -226,17 +299,18 @@ std::vector<LayoutRule> TextFontRules() {
     AddLinesInside(rules, page, BoardLeft);
   AddLinesInside(rules, std::span(Page3bLines).subspan(2), LowerPicturesRight + 1);
   for (const auto& line : MakerLines)
-    rules.push_back(InsideOf("maker line", {line, MakerX, -1}, BoardLeft, BoardRight));
-  // The exit screen's panel lines, inside the panel's edge.
+    rules.push_back(
+        InsideOf("maker line", {line, MakerX, -1}, BoardLeft + Margin, BoardRight - Margin));
+  // The exit screen's panel lines, inside the panel's inner edge.
   for (const auto& line : PanelLines)
-    rules.push_back(InsideOf("exit panel line", {line, PanelX, -1}, 263, 594));
+    rules.push_back(InsideOf("exit panel line", {line, PanelX, -1}, ExitPanelLeft + Margin,
+                             ExitPanelRight - Margin));
   AddBoxedTexts(rules, "text");
   return rules;
 }
 
 std::vector<LayoutRule> TitleFontRules() {
-  std::vector<LayoutRule> rules = {
-      CentredOn("options menu title", MenuTitle, MenuPanelLeft, MenuPanelRight, 4)};
+  std::vector<LayoutRule> rules;
   AddBoxedTexts(rules, "title");
   return rules;
 }
@@ -250,6 +324,20 @@ bool IsEscapePair(std::string_view text, std::size_t i) {
 int Code(char c) {
   const int code = static_cast<unsigned char>(c);
   return code < FirstCode || code > LastCode ? ' ' : code;
+}
+
+// The blank columns a glyph keeps either side of its ink at an advance: its
+// own, and at an advance below its own at most one a side, so that a digit
+// narrowed to a blank's width keeps the gap of the letters rather than
+// DejaVu's wider room around its figures.
+struct Bearings {
+  int left, right;
+};
+Bearings BearingsAt(const GlyphArt& art, double advance) {
+  const int left = art.left;
+  const int right = art.advance - art.left - art.inks.front().width;
+  if (advance >= art.advance) return {left, right};
+  return {std::min(left, 1), std::min(right, 1)};
 }
 
 // Where a glyph's ink lies at an advance, in columns from where it is drawn.
@@ -268,15 +356,13 @@ GlyphSpan ExactSpan(const GlyphArt& art, double advance) {
 }
 
 // The same for any advance between whole columns, for the smooth stage of
-// the solver: the ink narrows with the advance below the glyph's own and
-// the blank columns are shared between both sides.
+// the solver: the ink keeps the glyph's bearings and fills the rest (as
+// near as its renderings come).
 GlyphSpan SmoothSpan(const GlyphArt& art, double advance) {
   if (art.inks.empty() || art.inks.front().width == 0) return {0, 0, false};
-  const double own = art.inks.front().width;
-  const double keep = std::min(art.advance - own, 1.0);
-  const double width = advance >= art.advance ? own : std::min(own, advance - keep);
-  const double left =
-      std::clamp(art.left + std::max(0.0, advance - art.advance) / 2, 0.0, CellSize - width);
+  const Bearings b = BearingsAt(art, advance);
+  const double width = std::max(1.0, advance - b.left - b.right);
+  const double left = std::clamp(static_cast<double>(b.left), 0.0, CellSize - width);
   return {left, left + width - 1, true};
 }
 
@@ -340,14 +426,16 @@ RuleError Judge(const std::vector<GlyphArt>& glyphs, SpanOf spanOf, const Widths
       return {std::sqrt(error), std::sqrt(excess)};
     }
     case Rule::Centred: {
-      const double error = std::abs((spans[0].first + spans[0].last) - (rule.x1 + rule.x2)) / 2;
+      double first = spans[0].first, last = spans[0].last;
+      for (const Span& s : spans) first = std::min(first, s.first), last = std::max(last, s.last);
+      const double error = std::abs((first + last) - (rule.x1 + rule.x2)) / 2;
       return {error, std::max(0.0, error - rule.tolerance)};
     }
     case Rule::EndsBefore: {
       const double blankColumns = spans[1].first - spans[0].last - 1;
       const double blank = advances[' '];
-      // More than half a blank of whole columns, and a blank at most.
-      const double excess = std::max({0.0, blank / 2 + 0.5 - blankColumns, blankColumns - blank});
+      // A blank of whole columns at least, two at most.
+      const double excess = std::max({0.0, blank - blankColumns, blankColumns - 2 * blank});
       return {excess, excess};
     }
     case Rule::Inside:
@@ -367,12 +455,14 @@ Widths AsWidths(const Advances& advances) {
 PlacedInk PlaceGlyph(const GlyphArt& art, int advance) {
   if (art.inks.empty()) return {nullptr, 0};
   const GlyphInk& own = art.inks.front();
-  const int keep = std::min(art.advance - own.width, 1);
-  for (const GlyphInk& ink : art.inks) {
-    if (advance < art.advance && ink.width > advance - keep) continue;
-    return {&ink,
-            std::clamp(art.left + std::max(0, advance - art.advance) / 2, 0, CellSize - ink.width)};
-  }
+  if (own.width == 0) return {&own, 0};
+  // The ink that fills the advance less the glyph's bearings: an advance
+  // no rendering fills exactly is out of reach, since the room left over
+  // would open a gap in the word.
+  const Bearings b = BearingsAt(art, advance);
+  const int target = advance - b.left - b.right;
+  for (const GlyphInk& ink : art.inks)
+    if (ink.width == target) return {&ink, std::clamp(b.left, 0, CellSize - ink.width)};
   return {nullptr, 0};
 }
 
@@ -385,8 +475,12 @@ int NarrowestAdvance(const GlyphArt& art, bool digit) {
 }
 
 int WidestAdvance(const GlyphArt& art, bool capital) {
-  const bool blank = !art.inks.empty() && art.inks.front().width == 0;
-  return art.advance + (capital || blank ? MaxCapitalGrowth : MaxGrowth);
+  if (art.inks.empty() || art.inks.front().width == 0)
+    return art.advance + MaxCapitalGrowth;  // a blank: any width
+  int advance = art.advance;
+  const int ceiling = art.advance + (capital ? MaxCapitalGrowth : MaxGrowth);
+  while (advance < ceiling && PlaceGlyph(art, advance + 1).ink != nullptr) ++advance;
+  return advance;
 }
 
 InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances,
@@ -420,6 +514,8 @@ std::vector<LayoutRule> LayoutRules(std::string_view role) {
 namespace {
 
 constexpr double OffAim = 4;  // a column or centre within its tolerance but not exact
+// The priority of a missed rule held before all others, to see which give way.
+constexpr double HeldFirst = 1e4;
 
 struct Problem {
   const std::vector<GlyphArt>& glyphs;
@@ -529,19 +625,17 @@ Widths Descend(const Problem& p, Widths advances) {
   return advances;
 }
 
-}  // namespace
-
-Advances SolveAdvances(const std::vector<GlyphArt>& glyphs, const std::vector<LayoutRule>& rules) {
+// The problem the rules make: each character's own width, the widths it
+// may take, how strongly it is held to its own, and the rules it is in.
+Problem MakeProblem(const std::vector<GlyphArt>& glyphs, const std::vector<LayoutRule>& rules) {
   Problem p{glyphs, rules, {}, {}, {}, {}, {}, {}};
-  Advances own{};
   for (int code = 0; code < CodeCount; ++code) {
     const GlyphArt& art = glyphs[static_cast<std::size_t>(code)];
-    own[code] = art.advance;
     p.own[code] = art.advance;
     p.low[code] = NarrowestAdvance(art, code >= '0' && code <= '9');
     p.high[code] = WidestAdvance(art, code >= 'A' && code <= 'Z');
   }
-  if (rules.empty()) return own;
+  if (rules.empty()) return p;
   // A character is held to its own width as strongly as it is common.
   for (std::size_t r = 0; r < rules.size(); ++r)
     for (const WordOf& word : rules[r].words)
@@ -560,6 +654,17 @@ Advances SolveAdvances(const std::vector<GlyphArt>& glyphs, const std::vector<La
     if (code != ' ') weights.push_back(p.weight[code]);
   std::nth_element(weights.begin(), weights.begin() + weights.size() / 2, weights.end());
   p.weight[' '] = weights[weights.size() / 2];
+  return p;
+}
+
+}  // namespace
+
+Advances SolveAdvances(const std::vector<GlyphArt>& glyphs, const std::vector<LayoutRule>& rules) {
+  Advances own{};
+  for (int code = 0; code < CodeCount; ++code)
+    own[code] = glyphs[static_cast<std::size_t>(code)].advance;
+  if (rules.empty()) return own;
+  const Problem p = MakeProblem(glyphs, rules);
 
   // The blank moves every word after it at once: each width of the blank is
   // solved for on its own, and the cheapest kept. The digits take the
@@ -587,9 +692,60 @@ Advances SolveAdvances(const std::vector<GlyphArt>& glyphs, const std::vector<La
   // Every digit has the digits' width, also those no rule's text holds.
   for (int digit = '0'; digit <= '9'; ++digit) best[digit] = static_cast<int>(solved[digit]);
   for (const LayoutRule& rule : rules)
-    if (rule.rule == Rule::Inside && Evaluate(glyphs, best, rule).excess > 0)
-      throw std::runtime_error("the widths cannot keep the " + rule.where);
+    if (rule.rule == Rule::Inside && Evaluate(glyphs, best, rule).excess > rule.tolerance)
+      throw std::runtime_error("the widths cannot keep the " + rule.where + " inside its box");
   return best;
+}
+
+ConflictReport Conflicts(const std::vector<GlyphArt>& glyphs, const std::vector<LayoutRule>& rules,
+                         const Advances& solved, std::size_t missed) {
+  std::vector<LayoutRule> held = rules;
+  held[missed].priority = HeldFirst;
+  Problem p = MakeProblem(glyphs, held);
+  Widths start{};
+  for (int code = 0; code < CodeCount; ++code) start[code] = solved[code];
+  // The blank and the digits keep the widths solved for them.
+  for (int code = '0'; code <= '9'; ++code) p.low[code] = p.high[code] = start[code];
+  p.low[' '] = p.high[' '] = start[' '];
+  Advances moved = solved;
+  const Widths descended = Descend(p, start);
+  for (int code = 0; code < CodeCount; ++code) moved[code] = static_cast<int>(descended[code]);
+  ConflictReport report{Evaluate(glyphs, solved, rules[missed]).excess,
+                        Evaluate(glyphs, moved, rules[missed]).excess,
+                        {}};
+  for (std::size_t r = 0; r < rules.size(); ++r) {
+    if (r == missed) continue;
+    const double excess = Evaluate(glyphs, moved, rules[r]).excess;
+    if (excess > Evaluate(glyphs, solved, rules[r]).excess)
+      report.with.push_back({rules[r].where, excess});
+  }
+  return report;
+}
+
+std::vector<int> LetterGaps(const std::vector<GlyphArt>& glyphs, const Advances& advances,
+                            std::string_view text) {
+  std::vector<int> gaps;
+  int along = 0;
+  int previousLast = 0;
+  bool inWord = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsEscapePair(text, i)) {
+      ++i;
+      continue;
+    }
+    const int code = Code(text[i]);
+    const GlyphSpan g = ExactSpan(glyphs[static_cast<std::size_t>(code)], advances[code]);
+    if (code == ' ' || !g.painted) {
+      inWord = inWord && code != ' ';
+    } else {
+      const int first = along + static_cast<int>(g.first);
+      if (inWord) gaps.push_back(first - previousLast - 1);
+      previousLast = along + static_cast<int>(g.last);
+      inWord = true;
+    }
+    along += advances[code];
+  }
+  return gaps;
 }
 
 }  // namespace kelvarin::fonts

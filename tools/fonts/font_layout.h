@@ -23,8 +23,8 @@ struct GlyphInk {
   int width = 0;  // columns of ink, 0 for none
 };
 
-// A glyph as the font renders it, with narrower renderings of the same
-// shape for the advances below its own (widest first).
+// A glyph as the font renders it (its first ink), with narrower and wider
+// renderings of the same outline for the advances below and above its own.
 struct GlyphArt {
   int advance = 0;  // the font's own advance
   int left = 0;     // the font's own left bearing
@@ -33,21 +33,26 @@ struct GlyphArt {
 
 using Advances = std::array<int, CodeCount>;
 
+// The widest ink that is one stem (i, l, the stops, the bars): drawn wider
+// it would only grow bolder, so it keeps its own rendering.
+constexpr int StemWidth = 2;
+
 // The ink a glyph paints at an advance: its rendering and where in the cell
-// it starts. A glyph keeps its left bearing, and of an advance wider than
-// its own it takes half the extra room before its ink and half after, so
-// that a widened capital stays with the rest of its word; an advance below
-// the font's own takes a narrower rendering that keeps at least one blank
-// column (none when the font has none).
+// it starts. A glyph keeps its own side bearings at its own advance and
+// above, and at most one column a side below it, so that the gap between
+// two letters of a word stays the font's: at an advance other than its own
+// it takes the rendering of its outline, drawn narrower or wider, whose ink
+// fills the advance less those bearings exactly; an advance no rendering
+// fills is out of reach. A stem keeps its own ink.
 struct PlacedInk {
   const GlyphInk* ink = nullptr;  // nullptr: the advance is out of reach
   int left = 0;
 };
 PlacedInk PlaceGlyph(const GlyphArt& art, int advance);
 
-// The advances a glyph may take: from a column narrower than its own (a
-// digit: its narrowest rendering) to a few columns wider (a capital: a few
-// more).
+// The advances a glyph may take: those its renderings fill, from a column
+// narrower than its own (a digit: as narrow as its renderings go) to a few
+// columns wider (a capital: a few more).
 int NarrowestAdvance(const GlyphArt& art, bool digit);
 int WidestAdvance(const GlyphArt& art, bool capital);
 
@@ -64,9 +69,8 @@ struct WordOf {
 
 enum class Rule {
   Column,      // the words' first ink columns lie within `tolerance` of each other
-  Centred,     // the word's ink is centred on x1..x2 within `tolerance`
-  EndsBefore,  // the first word's ink ends more than half a blank, and a blank at most, before the
-               // second's
+  Centred,     // the words' ink, taken together, is centred on x1..x2 within `tolerance`
+  EndsBefore,  // the first word's ink ends a blank to two blanks before the second's
   Inside,      // the word's ink lies within x1..x2
 };
 
@@ -92,6 +96,11 @@ struct InkSpan {
 InkSpan MeasureWord(const std::vector<GlyphArt>& glyphs, const Advances& advances,
                     const WordOf& word);
 
+// The letters of a word side by side: the blank columns between the ink of
+// each letter and the next, for every word of the text.
+std::vector<int> LetterGaps(const std::vector<GlyphArt>& glyphs, const Advances& advances,
+                            std::string_view text);
+
 // How far a rule is from holding: 0 when it holds exactly, the measured
 // distance from its aim otherwise (for Column the spread, for Centred the
 // distance of the centres in half pixels doubled back to pixels).
@@ -107,5 +116,19 @@ RuleError Evaluate(const std::vector<GlyphArt>& glyphs, const Advances& advances
 // as near its aim as the widths allow. Throws when a text would leave its
 // box; the other rules are kept as far as the widths allow.
 Advances SolveAdvances(const std::vector<GlyphArt>& glyphs, const std::vector<LayoutRule>& rules);
+
+// For a rule the solved advances miss: the rules that give way when it is
+// held first (its priority raised over theirs), and by how many pixels each
+// then misses, with what the rule itself still misses.
+struct Conflict {
+  std::string where;
+  double excess;  // beyond its tolerance, with the missed rule held first
+};
+struct ConflictReport {
+  double before, after;  // the missed rule's own excess, as solved and held first
+  std::vector<Conflict> with;
+};
+ConflictReport Conflicts(const std::vector<GlyphArt>& glyphs, const std::vector<LayoutRule>& rules,
+                         const Advances& solved, std::size_t missed);
 
 }  // namespace kelvarin::fonts

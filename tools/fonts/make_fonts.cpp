@@ -28,9 +28,11 @@ namespace {
 constexpr int SlotWords = 17;
 constexpr int Signature = 255;
 constexpr int ProportionalType = 168;
-// The narrowest rendering a glyph may take to meet a narrower advance, as a
-// share of the font's width: DejaVu's shapes stay legible down to it.
-constexpr double NarrowestShare = 0.6;
+// The narrowest and widest renderings a glyph may take to fill a narrower
+// or wider advance, as shares of the font's width: DejaVu's outlines stay
+// legible drawn that narrow and that wide.
+constexpr double NarrowestShare = 0.45;
+constexpr double WidestShare = 2.0;
 
 // One line of the choices: which file to write from which font, at which
 // size, with the baseline on which cell row and the underline on which, for
@@ -109,12 +111,13 @@ bool BitmapPixel(const FT_Bitmap& bitmap, int column, int row) {
 }
 
 // One glyph at the size selected: its ink from column 0 on the chosen
-// baseline, its left bearing and advance. A glyph's ink must lie inside its
-// cell: a font choice that spills is refused rather than cut.
+// baseline, its left bearing and advance, and whether the ink lies inside
+// its cell.
 struct Rendered {
   GlyphInk ink;
   int left = 0;
   int advance = 0;
+  bool fits = true;
 };
 
 Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
@@ -141,9 +144,10 @@ Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
     for (int column = first; column <= last; ++column) {
       if (!BitmapPixel(bitmap, column, row)) continue;
       const int y = top + row;
-      if (column - first >= CellSize || y < 0 || y >= CellSize)
-        throw std::runtime_error(choice.output + ": code " + std::to_string(code) +
-                                 " does not fit its cell");
+      if (column - first >= CellSize || y < 0 || y >= CellSize) {
+        r.fits = false;
+        continue;
+      }
       r.ink.rows[static_cast<std::size_t>(y)] |=
           static_cast<std::uint16_t>(0x8000 >> (column - first));
     }
@@ -154,32 +158,69 @@ Rendered RenderGlyph(FT_Face face, const FontChoice& choice, int code) {
   return r;
 }
 
-// Every glyph at the chosen size, with its narrower renderings down to the
-// narrowest share of the width.
+// The rows a glyph's ink spans, from its first to its last.
+int InkHeight(const GlyphInk& ink) {
+  int first = CellSize, last = -1;
+  for (int row = 0; row < CellSize; ++row)
+    if (ink.rows[static_cast<std::size_t>(row)] != 0) first = std::min(first, row), last = row;
+  return last < first ? 0 : last - first + 1;
+}
+
+// Every glyph at the chosen size, with its renderings at the other widths
+// from the narrowest share of the font's width to the widest, in eighths of
+// a pixel to the em across (the outline hinted at the whole size below and
+// drawn that much wider): for each width of ink, the one drawn nearest the
+// chosen size. A glyph's ink must lie inside its cell at the chosen size: a
+// font choice that spills is refused rather than cut; a wider rendering
+// that spills is left out.
+constexpr int Eighths = 8;
 std::vector<GlyphArt> RenderGlyphs(FT_Library library, const FontChoice& choice) {
   Face face(library, choice);
   std::vector<GlyphArt> glyphs(CodeCount);
-  const int narrowest = static_cast<int>(std::ceil(choice.pixelWidth * NarrowestShare));
-  for (int width = choice.pixelWidth; width >= narrowest; --width) {
-    if (!SelectSize(face.face, width, choice.pixelSize)) {
-      if (width == choice.pixelWidth)
+  const int chosenWidth = choice.pixelWidth * Eighths;
+  const int narrowest = static_cast<int>(std::ceil(chosenWidth * NarrowestShare));
+  const int widest = static_cast<int>(std::floor(chosenWidth * WidestShare));
+  std::vector<int> widths = {chosenWidth};
+  for (int step = 1; step <= widest - narrowest; ++step)
+    for (int width : {chosenWidth - step, chosenWidth + step})
+      if (width >= narrowest && width <= widest) widths.push_back(width);
+  for (int width : widths) {
+    const bool chosen = width == chosenWidth;
+    const int whole = width / Eighths;
+    if (!SelectSize(face.face, whole, choice.pixelSize)) {
+      if (chosen)
         throw std::runtime_error(choice.source + " has no size " +
                                  std::to_string(choice.pixelWidth) + "x" +
                                  std::to_string(choice.pixelSize));
-      break;
+      continue;
     }
+    FT_Matrix wider = {(0x10000 * width + whole * Eighths / 2) / (whole * Eighths), 0, 0, 0x10000};
+    FT_Set_Transform(face.face, width % Eighths == 0 ? nullptr : &wider, nullptr);
     for (int code = FirstCode; code <= LastCode; ++code) {
       const Rendered r = RenderGlyph(face.face, choice, code);
       GlyphArt& art = glyphs[static_cast<std::size_t>(code)];
-      if (width == choice.pixelWidth) {
+      if (chosen) {
+        if (!r.fits)
+          throw std::runtime_error(choice.output + ": code " + std::to_string(code) +
+                                   " does not fit its cell");
         art.advance = r.advance;
         art.left = r.left;
         art.inks.push_back(r.ink);
-      } else if (r.ink.width > 0 && r.ink.width < art.inks.back().width) {
-        art.inks.push_back(r.ink);
+        continue;
       }
+      const bool known = std::any_of(art.inks.begin(), art.inks.end(),
+                                     [&](const GlyphInk& ink) { return ink.width == r.ink.width; });
+      // A glyph drawn narrower than half its own ink no longer reads as
+      // itself, nor a dash drawn no wider than tall (it would be a dot).
+      const GlyphInk& own = art.inks.front();
+      const bool stem = own.width <= StemWidth;
+      const int tall = InkHeight(own);
+      const bool legible =
+          2 * r.ink.width >= own.width && (own.width <= tall || r.ink.width > tall);
+      if (r.fits && r.ink.width > 0 && !known && !stem && legible) art.inks.push_back(r.ink);
     }
   }
+  FT_Set_Transform(face.face, nullptr, nullptr);
   return glyphs;
 }
 
@@ -218,7 +259,34 @@ void WriteFont(const std::string& path, const std::vector<Slot>& slots) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-// How each rule fares with the font's own widths and with the solved ones.
+// The widest a letter gap of a word strays from the font's usual one (the
+// commonest gap of the rules' texts with the font's own widths), over every
+// text of the rules.
+struct GapSpread {
+  int usual = 0;
+  int wider = 0, narrower = 0;  // the most beyond the usual, each way
+};
+GapSpread LetterGapSpread(const std::vector<GlyphArt>& glyphs, const Advances& own,
+                          const Advances& advances, const std::vector<LayoutRule>& rules) {
+  std::array<int, 2 * CellSize> counts{};
+  for (const LayoutRule& rule : rules)
+    for (const WordOf& word : rule.words)
+      for (int gap : LetterGaps(glyphs, own, word.text))
+        ++counts[static_cast<std::size_t>(std::clamp(gap + CellSize, 0, 2 * CellSize - 1))];
+  GapSpread spread;
+  spread.usual =
+      static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin()) - CellSize;
+  for (const LayoutRule& rule : rules)
+    for (const WordOf& word : rule.words)
+      for (int gap : LetterGaps(glyphs, advances, word.text)) {
+        spread.wider = std::max(spread.wider, gap - spread.usual);
+        spread.narrower = std::max(spread.narrower, spread.usual - gap);
+      }
+  return spread;
+}
+
+// How each rule fares with the font's own widths and with the solved ones,
+// and for each rule the solved widths miss, the rules it conflicts with.
 void Report(const FontChoice& choice, const std::vector<GlyphArt>& glyphs,
             const std::vector<LayoutRule>& rules, const Advances& solved) {
   Advances own{};
@@ -229,10 +297,28 @@ void Report(const FontChoice& choice, const std::vector<GlyphArt>& glyphs,
     if (solved[code] != own[code])
       std::cout << " '" << static_cast<char>(code) << "' " << own[code] << ">" << solved[code];
   std::cout << "\n";
-  for (const LayoutRule& rule : rules) {
-    if (rule.rule == Rule::Inside) continue;
-    std::cout << "  " << rule.where << ": " << Evaluate(glyphs, own, rule).error << " -> "
-              << Evaluate(glyphs, solved, rule).error << " (tolerance " << rule.tolerance << ")\n";
+  if (rules.empty()) return;
+  const GapSpread before = LetterGapSpread(glyphs, own, own, rules);
+  const GapSpread after = LetterGapSpread(glyphs, own, solved, rules);
+  std::cout << "  letter gaps (usual " << before.usual << "): " << before.narrower << " narrower, "
+            << before.wider << " wider -> " << after.narrower << " narrower, " << after.wider
+            << " wider\n";
+  for (std::size_t r = 0; r < rules.size(); ++r) {
+    const LayoutRule& rule = rules[r];
+    const RuleError was = Evaluate(glyphs, own, rule);
+    const RuleError is = Evaluate(glyphs, solved, rule);
+    if (rule.rule == Rule::Inside && was.excess == 0 && is.excess == 0) continue;
+    std::cout << "  " << rule.where << ": ";
+    if (rule.rule == Rule::Inside)
+      std::cout << "past the margin by " << was.excess << " -> " << is.excess << "\n";
+    else
+      std::cout << was.error << " -> " << is.error << " (tolerance " << rule.tolerance << ")\n";
+    if (is.excess == 0) continue;
+    const ConflictReport conflict = Conflicts(glyphs, rules, solved, r);
+    std::cout << "    missed by " << conflict.before << "; held first, by " << conflict.after;
+    for (const Conflict& c : conflict.with)
+      std::cout << ", when " << c.where << " misses by " << c.excess;
+    std::cout << "\n";
   }
 }
 
