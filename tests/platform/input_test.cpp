@@ -219,6 +219,21 @@ TEST_F(InputTest, WaitAllowedKeyWaitsForTheKeyToCome) {
   EXPECT_EQ(device.now, 25000);
 }
 
+// While it waits, the keyboard says which letters it takes (a gamepad
+// answers with them); after, it takes anything again.
+TEST_F(InputTest, WaitAllowedKeySaysWhatItTakesWhileItWaits) {
+  Type("n", 3000);
+  std::string seen;
+  device.onWait = [&](Machine& m) {
+    if (m.keyboard.asked == KeysAsked::OneOf) seen = m.keyboard.choices;
+  };
+  std::string answer = " ";
+  WaitAllowedKey(pc, "YyNn", answer);
+  EXPECT_EQ(seen, "YN");
+  EXPECT_EQ(pc.keyboard.asked, KeysAsked::Anything);
+  EXPECT_EQ(pc.keyboard.choices, "");
+}
+
 TEST_F(InputTest, WaitAllowedKeyWithNothingAllowedTakesAnyCharacter) {
   Type("F2");
   Type("%");

@@ -169,6 +169,19 @@ TEST_F(TopTenTest, EveryCharacterCodeIsAcceptedOrIgnoredAsInitial) {
   }
 }
 
+// While the initials are typed, the keyboard says so (a gamepad types them
+// with its d-pad); after the entry it takes anything again.
+TEST_F(TopTenTest, TheEntrySaysItTakesInitialsWhileItLasts) {
+  bool asked = false;
+  test.device.onWait = [&](Machine& pc) {
+    asked = asked || pc.keyboard.asked == KeysAsked::Initials;
+  };
+  test.KeyAt(0.5, "Enter");
+  EnterInitials(game);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(test.pc.keyboard.asked, KeysAsked::Anything);
+}
+
 TEST_F(TopTenTest, MouseClicksDoNothingDuringTheEntry) {
   DeliverPress(test.pc.mouse, LeftButton);
   DeliverPress(test.pc.mouse, RightButton);

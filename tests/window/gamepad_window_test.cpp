@@ -7,6 +7,10 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "hosts/common/gamepad.h"
 #include "hosts/sdl/sdl_device.h"
 #include "platform/keys.h"
@@ -44,6 +48,11 @@ void Tap(Machine& pc, SDL_Joystick* pad, SDL_GameControllerButton button) {
 }
 
 TEST_F(GamepadWindowTest, AControllerPluggedInWhilePlayingWorksAtOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+  // D-Bus, which SDL's video reaches, keeps an allocation of its own until
+  // the process ends.
+  const __lsan::ScopedDisabler graphicsLibraries;
+#endif
   SdlDevice device(WindowStart{});
   Machine pc(device);
   MouseReset(pc);

@@ -315,8 +315,6 @@ TEST_F(ReplayWindowTest, AwayTheGameStandsStillUnlessTheSettingsSayRunOn) {
   if (!OnPath("openbox")) GTEST_SKIP() << "needs openbox (scripts/setup)";
   const WindowManager manager(display_->Name());
   ASSERT_TRUE(manager.Running());
-  // Below the game's window, so that it covers none of it.
-  const OtherWindow other(display_->Name(), 0, 1000, 200, 20);
   for (const bool pause : {true, false}) {
     SCOPED_TRACE(pause ? "pause_when_away=true" : "pause_when_away=false");
     const TempFolder played;
@@ -328,6 +326,9 @@ TEST_F(ReplayWindowTest, AwayTheGameStandsStillUnlessTheSettingsSayRunOn) {
     Start(played, {});
     ASSERT_NO_FATAL_FAILURE(StartTheLevel());
     std::this_thread::sleep_for(1500ms);
+    // Below the game's window, so that it covers none of it; made once the
+    // game has the keyboard.
+    const OtherWindow other(display_->Name(), 0, 1000, 200, 20);
     ASSERT_TRUE(Activate(display_->Name(), other.Id()));
     if (pause) {
       EXPECT_TRUE(WaitForWindow(display_->Name(), "Kelvarin: paused", 5s));
