@@ -176,7 +176,7 @@ TEST_F(VerifyTest, OtherFilesAreNamedOnStandardErrorAndThePlayersTableIsLeftAlon
 
   // Replayed through the harness, it says the same and plays on to its end.
   const ProgramRun replayed = RunProgram(
-      game / "kelvarin", {"--headless", "--script", file.string()}, game, {}, "", scratch_.path);
+      game / "kelvarin", {"--headless", "--script", file.string()}, game, {}, "", scratch_.Path());
   EXPECT_EQ(replayed.code, 0) << replayed.err;
   EXPECT_NE(replayed.err.find("files other than the recorded game's: KELVARIN.OV1"),
             std::string::npos)
