@@ -53,7 +53,7 @@ class VerifyTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
     std::vector<std::string> args = {"--verify", file.string()};
     args.insert(args.end(), more.begin(), more.end());
-    return RunProgram(KELVARIN_BINARY, args, KELVARIN_GAME_DIR, {}, "", scratch_.Path());
+    return RunProgram(KELVARIN_HEADLESS_BINARY, args, KELVARIN_GAME_DIR, {}, "", scratch_.Path());
   }
 
   TempFolder scratch_;
@@ -155,7 +155,7 @@ TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
     EXPECT_EQ(run.out, "") << c.what;
     EXPECT_NE(run.err.find("is no recording"), std::string::npos) << c.what << "\n" << run.err;
   }
-  const ProgramRun missing = RunProgram(KELVARIN_BINARY, {"--verify", "no-such.rec"},
+  const ProgramRun missing = RunProgram(KELVARIN_HEADLESS_BINARY, {"--verify", "no-such.rec"},
                                         scratch_.Path(), {}, "", scratch_.Path());
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot read the recording no-such.rec"), std::string::npos)
