@@ -128,6 +128,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       return "unknown option " + std::string(option);
     }
   }
+  if (!options.verify.empty() &&
+      (options.headless || options.fullscreen || options.windowed || options.scaleSeen ||
+       !options.record.empty() || !options.replay.empty()))
+    return "--verify replays headless by itself; it takes --scores only";
   if (!HasWindow) {
     if (options.fullscreen || options.windowed || options.scaleSeen || !options.replay.empty())
       return "this program has no window (kelvarin has): --fullscreen, --windowed, --scale and "
@@ -145,10 +149,6 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     return "--replay plays in a window; headless, --script plays a recording";
   if (!options.replay.empty() && !options.record.empty())
     return "--replay and --record exclude each other";
-  if (!options.verify.empty() &&
-      (options.headless || options.fullscreen || options.windowed || options.scaleSeen ||
-       !options.record.empty() || !options.replay.empty()))
-    return "--verify replays headless by itself; it takes --scores only";
   return "";
 }
 

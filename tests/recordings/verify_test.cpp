@@ -76,6 +76,17 @@ TEST_F(VerifyTest, ARecordingAsItWasMadeVerifiesInOneLine) {
       << "the version and build its header names";
 }
 
+// The program without a window checks recordings as the game does.
+TEST_F(VerifyTest, TheHeadlessProgramVerifiesTheSame) {
+  const fs::path file = scratch_.Path() / "game.rec";
+  std::ofstream(file, std::ios::binary) << golden_;
+  const ProgramRun game = Verify(golden_);
+  const ProgramRun headless = RunProgram(KELVARIN_HEADLESS_BINARY, {"--verify", file.string()},
+                                         KELVARIN_GAME_DIR, {}, "", scratch_.Path());
+  EXPECT_EQ(headless.code, 0) << headless.err;
+  EXPECT_EQ(headless.out, game.out);
+}
+
 TEST_F(VerifyTest, AChangedRecordingFailsAtTheNoteOrLineThatDiffersAndSaysWhen) {
   const std::vector<std::string> lines = LinesOf(golden_);
   const auto LineOf = [&](const std::string& start, int nth) {
