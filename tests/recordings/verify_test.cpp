@@ -136,6 +136,7 @@ TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
       {"an empty file", ""},
       {"bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
       {"the header further down", "run 10\n" + golden_},
+      {"one line of a megabyte", std::string(1 << 20, '#')},
   };
   for (const Case& c : cases) {
     const ProgramRun run = Verify(c.text);
@@ -173,6 +174,16 @@ TEST_F(VerifyTest, OtherFilesAreNamedOnStandardErrorAndThePlayersTableIsLeftAlon
       << run.err;
   EXPECT_EQ(FileBytes(game / "KELVARIN.SCR"), table);
 
+  // Replayed through the harness, it says the same and plays on to its end.
+  const ProgramRun replayed = RunProgram(
+      game / "kelvarin", {"--headless", "--script", file.string()}, game, {}, "", scratch_.Path());
+  EXPECT_EQ(replayed.code, 0) << replayed.err;
+  EXPECT_NE(replayed.err.find("files other than the recorded game's: KELVARIN.OV1"),
+            std::string::npos)
+      << replayed.err;
+  EXPECT_NE(replayed.out.find("exit 0"), std::string::npos);
+
+  std::ofstream(game / "KELVARIN.SCR", std::ios::binary) << table;
   const ProgramRun fromTable =
       RunProgram(game / "kelvarin", {"--verify", file.string(), "--scores", "KELVARIN.SCR"}, game,
                  {}, "", scratch_.Path());
