@@ -192,8 +192,11 @@ int Play(Device& host, HeadlessDevice* harness, Recorder& recorder, const Disk& 
 // standard error; it plays on all the same.
 void TellOfOtherFiles(const std::string& recording, const Disk& disk) {
   std::ifstream file(recording, std::ios::binary);
-  const std::string line =
-      DifferingFilesLine(ReadRecordingHeader(file).files, FilesPlayedWith(disk, ScoreFile));
+  const RecordingHeader header = ReadRecordingHeader(file);
+  // A script that is no recording names no files, and this game's are not
+  // read for their digests.
+  if (header.files.empty()) return;
+  const std::string line = DifferingFilesLine(header.files, FilesPlayedWith(disk, ScoreFile));
   if (!line.empty()) std::cerr << line << "\n";
 }
 

@@ -61,35 +61,41 @@ constexpr std::array<std::uint64_t, 256> SpreadBits = [] {
   return table;
 }();
 
-// Puts the byte's 8 pixels (bit 7 leftmost) into the masked planes: all
-// eight at once when they lie on the page, else the ones that do.
-void PlaceByte(Page& page, const WritePosition& at, int byte) {
+// Puts count bytes of one value side by side from the write position on,
+// within one scan line's plane: each byte's 8 pixels (bit 7 leftmost) into
+// the masked planes, all eight at once where they lie on the page, else the
+// ones that do.
+void PlaceRun(Page& page, const WritePosition& at, int byte, int count) {
   if (at.row < 0 || at.row >= ScreenHeight) return;
   std::uint8_t* const row = page.data() + at.row * ScreenWidth;
-  if (at.column >= 0 && at.column <= ScreenWidth - 8) {
-    const std::uint64_t planes = OneInEachByte * static_cast<std::uint64_t>(at.planeMask);
-    const std::uint64_t bits = SpreadBits[byte] * static_cast<std::uint64_t>(at.planeMask);
-    std::uint64_t pixels;
-    std::memcpy(&pixels, row + at.column, sizeof pixels);
-    pixels = (pixels & ~planes) | bits;
-    std::memcpy(row + at.column, &pixels, sizeof pixels);
-    return;
-  }
-  for (int i = 0; i < 8; ++i) {
-    const int x = at.column + i;
-    if (x < 0 || x >= ScreenWidth) continue;
-    std::uint8_t& pixel = row[x];
-    const int bit = ((byte >> (7 - i)) & 1) != 0 ? at.planeMask : 0;
-    pixel = static_cast<std::uint8_t>((pixel & ~at.planeMask) | bit);
+  const std::uint64_t planes = OneInEachByte * static_cast<std::uint64_t>(at.planeMask);
+  const std::uint64_t bits = SpreadBits[byte] * static_cast<std::uint64_t>(at.planeMask);
+  for (int n = 0, column = at.column; n < count; ++n, column += 8) {
+    if (column >= 0 && column <= ScreenWidth - 8) {
+      std::uint64_t pixels;
+      std::memcpy(&pixels, row + column, sizeof pixels);
+      pixels = (pixels & ~planes) | bits;
+      std::memcpy(row + column, &pixels, sizeof pixels);
+      continue;
+    }
+    for (int i = 0; i < 8; ++i) {
+      const int x = column + i;
+      if (x < 0 || x >= ScreenWidth) continue;
+      std::uint8_t& pixel = row[x];
+      const int bit = ((byte >> (7 - i)) & 1) != 0 ? at.planeMask : 0;
+      pixel = static_cast<std::uint8_t>((pixel & ~at.planeMask) | bit);
+    }
   }
 }
 
-// After a plane of a scan line: the next plane of a four-plane picture, or
-// the next row. A picture of any other plane count writes each scan line
-// into all four planes, except its first, which goes into plane 0 only.
-void AdvanceByte(WritePosition& at, int planes, int bytesPerLine) {
-  at.column += 8;
-  if (++at.byteInPlane != bytesPerLine) return;
+// After count bytes of a plane of a scan line, the last of which may end
+// it: after the end, the next plane of a four-plane picture, or the next
+// row. A picture of any other plane count writes each scan line into all
+// four planes, except its first, which goes into plane 0 only.
+void AdvanceBytes(WritePosition& at, int count, int planes, int bytesPerLine) {
+  at.column += 8 * count;
+  at.byteInPlane += count;
+  if (at.byteInPlane != bytesPerLine) return;
   at.byteInPlane = 0;
   at.column = at.x;
   if (planes == PlaneCount) {
@@ -129,9 +135,14 @@ void DecodePcx(Surface& surface, std::span<const std::uint8_t> bytes, int x, int
       if (next == bytes.size()) break;
       byte = bytes[next++];
     }
-    for (; count > 0; --count) {
-      PlaceByte(page, at, byte);
-      AdvanceByte(at, planes, bytesPerLine);
+    while (count > 0) {
+      // As many of the run's bytes as the scan line's plane has room for
+      // (all of them where its length never comes round, a length of 0).
+      const int room = bytesPerLine - at.byteInPlane;
+      const int part = room > 0 ? std::min(count, room) : count;
+      PlaceRun(page, at, byte, part);
+      AdvanceBytes(at, part, planes, bytesPerLine);
+      count -= part;
     }
   }
   ++surface.revision;

@@ -36,7 +36,7 @@ FleetOptions ShortGames(int games, int jobs, int gamesPerProcess) {
   options.resourceDir = KELVARIN_GAME_DIR;
   options.tempRoot = std::filesystem::temp_directory_path().string();
   options.scoreKey = KELVARIN_SCORE_KEY;
-  // Memory is a figure of the long run (README), not something a test of a
+  // Memory is a figure of the long run (HACKING), not something a test of a
   // few games asserts.
   options.rssGrowthKb = 0;
   return options;
