@@ -49,8 +49,7 @@ struct SdlHost {
   std::int64_t sliceEnd = 0;     // real micros: the next slice ends here unless input comes first
   std::deque<SDL_Event> events;  // taken from the window system while the host slept
   CalendarDate today;
-  const ReplayScript* replay = nullptr;  // played back instead of the player's input
-  std::size_t replayNext = 0;            // its next input
+  ReplayReader* replay = nullptr;  // played back instead of the player's input
   bool replayOver = false;
 
   bool windowOpen = false;
@@ -133,8 +132,8 @@ bool PresentWaiting(const SdlHost& host, const Machine& pc) {
 }
 
 // What the player sees at 4:3 through the window's sharp scaler: at the
-// size of the window's 4:3 view, at least 640 x 480.
-bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& path) {
+// size of the window's 4:3 view, at least 640 x 480, as a PNG file's bytes.
+bool EncodeScreenshot(const SdlHost& host, const Machine& pc, std::string& png) {
   int width = 0, height = 0;
   SDL_GetWindowSize(host.window.window, &width, &height);
   ViewRect view = FitView(width, height);
@@ -143,7 +142,10 @@ bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& 
   RenderFrame(pc.surface, pc.mouse, frame);
   Frame picture(static_cast<std::size_t>(view.w) * view.h);
   Scale(SharpScaler(view.w, view.h), frame, {0, 0, view.w, view.h}, picture.data(), view.w);
-  return WritePng(path, picture.data(), view.w, view.h);
+  std::vector<unsigned char> bytes;
+  if (!EncodePng(picture.data(), view.w, view.h, bytes)) return false;
+  png.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 const char* WindowTitle(const SdlHost& host) {
@@ -153,8 +155,10 @@ const char* WindowTitle(const SdlHost& host) {
 // What the player sees, at 4:3 as the sharp window shows it, into the next
 // free kelvarin-NNN.png; the title names it for a while.
 void SaveScreenshot(SdlHost& host, const Machine& pc) {
-  const std::filesystem::path path = NextScreenshotPath(".");
-  if (path.empty() || !WriteScreenshot(host, pc, path.string())) {
+  std::string png;
+  const std::filesystem::path path =
+      EncodeScreenshot(host, pc, png) ? SaveNumberedScreenshot(".", png) : "";
+  if (path.empty()) {
     std::fprintf(stderr, "Kelvarin could not save a screenshot\n");
     return;
   }
@@ -247,13 +251,14 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
 // The replay's input whose moment has come; at its end the game holds
 // still, or the program ends where the script quits.
 void DeliverReplay(SdlHost& host, Machine& pc) {
-  const ReplayScript& script = *host.replay;
-  while (host.replayNext < script.inputs.size() &&
-         script.inputs[host.replayNext].at <= host.clock.now)
-    DeliverInput(host.clock, pc, script.inputs[host.replayNext++].input);
-  if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end)
-    return;
-  if (script.quits) throw ProgramEnd{0, ""};
+  ReplayReader& script = *host.replay;
+  for (const ScriptInput* next; (next = script.Next()) && next->at <= host.clock.now;
+       script.Take())
+    DeliverInput(host.clock, pc, next->input);
+  if (host.replayOver || script.Next() || host.clock.now < script.End()) return;
+  if (script.Quits()) throw ProgramEnd{0, ""};
+  if (!script.Error().empty())
+    std::fprintf(stderr, "kelvarin: the replay ends early: %s\n", script.Error().c_str());
   host.replayOver = true;
   if (host.windowOpen && host.titleUntil == 0)
     SDL_SetWindowTitle(host.window.window, WindowTitle(host));
@@ -263,8 +268,8 @@ void DeliverReplay(SdlHost& host, Machine& pc) {
 // that each input comes at its moment.
 std::int64_t GrantLimit(const SdlHost& host) {
   if (!host.replay) return std::numeric_limits<std::int64_t>::max();
-  const ReplayScript& script = *host.replay;
-  return host.replayNext < script.inputs.size() ? script.inputs[host.replayNext].at : script.end;
+  const ScriptInput* next = host.replay->Next();
+  return next ? next->at : host.replay->End();
 }
 
 // Without a terminal the character screen shows in a message box; closing
@@ -379,10 +384,10 @@ std::int64_t SdlDevice::StartTimeOfDay() const { return host_->clock.dayStart; }
 
 void SdlDevice::Record(Recorder& recorder) { RecordInto(host_->clock, recorder); }
 
-void SdlDevice::Replay(const ReplayScript& script) {
+void SdlDevice::Replay(ReplayReader& script) {
   host_->replay = &script;
-  host_->clock.dayStart = script.clockStart;
-  host_->today = script.date;
+  host_->clock.dayStart = script.ClockStart();
+  host_->today = script.Date();
 }
 
 std::optional<WindowStart> SdlDevice::WindowNow() const {

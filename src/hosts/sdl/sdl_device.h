@@ -15,7 +15,7 @@ namespace kelvarin {
 
 struct SdlHost;
 class Recorder;
-struct ReplayScript;
+class ReplayReader;
 
 class SdlDevice : public Device {
  public:
@@ -37,7 +37,7 @@ class SdlDevice : public Device {
   // clock and date; the host's own keys and closing the window still work.
   // When it ends, the game holds still (or the program ends, after `quit`).
   // The script must outlive the device.
-  void Replay(const ReplayScript& script);
+  void Replay(ReplayReader& script);
   // How the window stands now; none while it has not opened.
   std::optional<WindowStart> WindowNow() const;
   // Writes a line to the file at path for every present: the wall clock
