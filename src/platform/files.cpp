@@ -203,20 +203,35 @@ bool CreateNewFile(const std::string& name, const std::string& bytes) {
 FileLock::FileLock(const std::string& name) {
   std::string path;
   if (!FollowLinks(name, path)) return;
-  fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-             0666);
-  if (fd_ < 0) return;
-  struct stat standing;
-  bool locked = fstat(fd_, &standing) == 0 && S_ISREG(standing.st_mode);
-  while (locked && flock(fd_, LOCK_EX) != 0) locked = errno == EINTR;
-  if (!locked) {
-    close(fd_);
-    fd_ = -1;
+  lockName_ = path + ".lock";
+  // The holder removes the lock file as it lets go, so nothing stays beside
+  // the file; a process that was waiting on the removed one tries again on
+  // the one that stands at the name now.
+  constexpr int MaxTries = 100;
+  for (int tries = 0; tries < MaxTries; ++tries) {
+    const int fd =
+        open(lockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat held, standing;
+    bool locked = fstat(fd, &held) == 0 && S_ISREG(held.st_mode);
+    while (locked && flock(fd, LOCK_EX) != 0) locked = errno == EINTR;
+    if (!locked) {
+      close(fd);
+      return;
+    }
+    if (stat(lockName_.c_str(), &standing) == 0 && standing.st_dev == held.st_dev &&
+        standing.st_ino == held.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    close(fd);
   }
 }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  unlink(lockName_.c_str());
+  close(fd_);
 }
 
 }  // namespace kelvarin

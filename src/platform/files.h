@@ -44,11 +44,11 @@ bool ReplaceFile(const std::string& name, const std::string& bytes,
 bool CreateNewFile(const std::string& name, const std::string& bytes);
 
 // An advisory lock on a file, held from its making to its end: a lock file
-// beside the file (its name with ".lock") is locked for writing, so that
-// every process that locks the same file before it reads, changes and
-// writes it takes its turn. Where the lock file cannot be made (a folder
-// that refuses writes) nothing is held, and the file's own write will fail
-// there too.
+// beside the file (its name, links followed, with ".lock") is locked for
+// writing, so that every process that locks the same file before it reads,
+// changes and writes it takes its turn; the lock file goes when the lock is
+// let go. Where the lock file cannot be made (a folder that refuses writes)
+// nothing is held, and the file's own write will fail there too.
 class FileLock {
  public:
   explicit FileLock(const std::string& name);
@@ -58,6 +58,7 @@ class FileLock {
   bool Held() const { return fd_ >= 0; }
 
  private:
+  std::string lockName_;
   int fd_ = -1;
 };
 

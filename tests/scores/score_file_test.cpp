@@ -199,9 +199,16 @@ std::vector<HostileFile> HostileFiles() {
       {"last line without its end", noEnd, {"A", "A", "A", "A", "A", "A", "A", "A", "A", "C"}},
       {"bare line feeds", bareEnds, NamesThenDefaults({"A", "B"})},
       {"NUL inside a field", withNul, NamesThenDefaults({std::string("N\0O", 3)})},
-      {"huge line", a + std::string(1 << 20, 'x') + "\r\n" + c,
+      {"line longer than any record", a + std::string(4097, 'x') + "\r\n" + c,
        NamesThenDefaults({"A", "___", "C"})},
-      {"huge line without an end", a + std::string(8 << 20, '\xc1'), NamesThenDefaults({"A"})},
+      {"line longer than any record without an end", a + std::string(5000, '\xc1'),
+       NamesThenDefaults({"A"})},
+      // A file longer than any the game writes is not its own: no record of
+      // it is read.
+      {"huge line", a + std::string(1 << 20, 'x') + "\r\n" + c, NamesThenDefaults({})},
+      {"huge line without an end", a + std::string(8 << 20, '\xc1'), NamesThenDefaults({})},
+      {"ten records past the longest file", Repeat(b, 10) + std::string(8192, 'x'),
+       NamesThenDefaults({})},
       {"stray bytes after the tenth line", Repeat(b, 10) + "stray,,,\r\n\x1a\x00junk"s,
        std::vector<std::string>(10, "B")},
       {"eleven records", Repeat(b, 10) + a, std::vector<std::string>(10, "B")},
