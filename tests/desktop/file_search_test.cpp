@@ -6,6 +6,8 @@
 // message and said where it looked), where the score file went, and that
 // nothing else was written anywhere.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -13,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk.h"
+#include "program/game_folders.h"
 #include "program_run.h"
 #include "score_table.h"
 #include "sealed.h"
+#include "support/unprivileged.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -146,6 +151,66 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FileSearchTest, ::testing::ValuesIn(Layouts),
                          [](const auto& layout) { return std::string(layout.param.name); });
+
+
+// The places a game may keep its score file, as the search is given them.
+FolderPlaces InstalledPlaces(const fs::path& root) {
+  FolderPlaces places;
+  places.current = (root / Current).string();
+  places.executableFolder = (root / ProgramFolder).string();
+  return places;
+}
+
+// An installed game with no home to keep its scores in: HOME unset and a
+// user the password database gives no home folder, or gives one that
+// cannot be made. Expected: the game never keeps its score file in the
+// package's folder, even where that folder may be written; without a home
+// it has no score file at all and says so.
+TEST(GameFoldersTest, AnInstalledGameWithoutAHomeHasNoScoreFile) {
+  Scratch root;
+  for (const char* folder : {Current, ProgramFolder, Installed})
+    fs::create_directories(root.path / folder);
+  for (const char* name : ResourceFiles)
+    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, root.path / Installed / name);
+  const GameFolders folders = FindGameFolders(InstalledPlaces(root.path));
+  ASSERT_TRUE(folders.found);
+  EXPECT_FALSE(HasScoreFile(folders));
+  EXPECT_EQ(PathOnDisk(folders.disk, "KELVARIN.SCR"), "");
+  FolderPlaces withHome = InstalledPlaces(root.path);
+  withHome.home = "/home/player";
+  EXPECT_EQ(PathOnDisk(FindGameFolders(withHome).disk, "KELVARIN.SCR"),
+            "/home/player/.local/share/kelvarin/KELVARIN.SCR");
+}
+
+TEST(GameFoldersTest, AnInstalledGameRunWithoutHomeNeverWritesIntoItsPackage) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root, to run the game as a user whose home cannot be made";
+  const passwd* user = getpwuid(UnprivilegedId);
+  if (!user || fs::exists(user->pw_dir)) GTEST_SKIP() << "the unprivileged user has a home";
+  Scratch root, output;
+  for (const char* folder : {Current, ProgramFolder, Installed})
+    fs::create_directories(root.path / folder);
+  const fs::path program = root.path / ProgramFolder / "kelvarin";
+  fs::copy_file(KELVARIN_BINARY, program);
+  for (const char* name : ResourceFiles)
+    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, root.path / Installed / name);
+  // Every folder of the tree, the package's included, may be written by
+  // the player.
+  LendFolder(root.path.string());
+  LendFolder(output.path.string());
+  for (const auto& entry : fs::recursive_directory_iterator(root.path))
+    LendFolder(entry.path().string());
+  const std::set<std::string> before = Tree(root.path);
+  AsUnprivilegedUser([&] {
+    const ProgramRun run =
+        RunProgram(program, {"--headless"}, root.path / Current,
+                   {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}},
+                   "run 6000\nkey x\nrun 200\nquit\n", output.path);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("for the high scores"), std::string::npos) << run.err;
+    EXPECT_EQ(Tree(root.path), before) << "nothing written anywhere, the package's folder least";
+  });
+}
 
 }  // namespace
 }  // namespace kelvarin::testing

@@ -269,7 +269,8 @@ void ReplaceOverEveryThing() {
       EXPECT_EQ(TypeOf(name), type) << "left as it stood";
     }
     if (r.before == Before::LinkToNull) {
-      EXPECT_EQ(fs::read_symlink(name), "/dev/null");
+      std::error_code error;
+      EXPECT_EQ(fs::read_symlink(name, error), "/dev/null");
     }
     EXPECT_FALSE(fs::exists("synced/missing")) << "nothing made where a link to nothing leads";
     std::vector<std::string> beside;
