@@ -131,13 +131,14 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
 // any of them, and a recording never written over the script it records.
 std::string CheckNamedFiles(const Options& options) {
   const std::pair<const char*, const std::string&> named[] = {{"--script", options.script},
-                                                               {"--replay", options.replay},
-                                                               {"--scores", options.scores},
-                                                               {"--record", options.record}};
+                                                              {"--replay", options.replay},
+                                                              {"--scores", options.scores},
+                                                              {"--record", options.record}};
   for (const auto& [option, name] : named)
     if (!name.empty() && KindOf(name) == NameKind::Folder)
       return std::string(option) + " names a folder, not a file: " + name;
-  if (!options.record.empty() && !options.script.empty() && SameFile(options.record, options.script))
+  if (!options.record.empty() && !options.script.empty() &&
+      SameFile(options.record, options.script))
     return "--record would write over the script it reads: " + options.record;
   if (!options.replay.empty() && KindOf(options.replay) == NameKind::Other)
     return "--replay needs a recording in a file, not a device or a pipe: " + options.replay;
@@ -216,8 +217,7 @@ int RunWindow(const Options& options) {
     file.seekg(0);
     replay.emplace(file);
   }
-  const std::string settingsPath =
-      SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), HomeFolder());
+  const std::string settingsPath = SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), HomeFolder());
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
   if (options.scaleSeen) settings.scale = options.scale;

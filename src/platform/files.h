@@ -35,8 +35,7 @@ int ReadFileWithin(const std::string& name, std::size_t cap, std::string& bytes)
 // is left as it is, and so is anything that is no regular file (a device, a
 // FIFO, a folder, a link to nothing). False when the file was not replaced,
 // with the reason in problem when given.
-bool ReplaceFile(const std::string& name, const std::string& bytes,
-                 std::string* problem = nullptr);
+bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* problem = nullptr);
 
 // Creates the file with the bytes only where nothing of that name stands
 // (not even a link). False when it could not; errno is EEXIST when the name

@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/strings.h"
 
-
 namespace kelvarin {
 
 const char* const ScoreFile = "KELVARIN.SCR";

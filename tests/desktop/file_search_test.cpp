@@ -152,7 +152,6 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
 INSTANTIATE_TEST_SUITE_P(Layouts, FileSearchTest, ::testing::ValuesIn(Layouts),
                          [](const auto& layout) { return std::string(layout.param.name); });
 
-
 // The places a game may keep its score file, as the search is given them.
 FolderPlaces InstalledPlaces(const fs::path& root) {
   FolderPlaces places;

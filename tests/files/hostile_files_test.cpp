@@ -199,7 +199,16 @@ TEST_F(HostileFilesTest, EveryReaderRefusesWhatIsNoFileOfItsFormatForAnyUser) {
 
 // What stands at the name before a replacement, and what must stand there
 // after it.
-enum class Before { Nothing, File, LinkToFile, LinkToNull, DeviceNode, Fifo, Folder, LinkToNothing };
+enum class Before {
+  Nothing,
+  File,
+  LinkToFile,
+  LinkToNull,
+  DeviceNode,
+  Fifo,
+  Folder,
+  LinkToNothing
+};
 
 struct Replacement {
   const char* what;

@@ -223,9 +223,8 @@ TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {
 }
 
 TEST(ReplayScriptTest, ALineThatIsNoCommandIsAnErrorNamingIt) {
-  for (const char* line :
-       {"jump 3", "run -1", "run", "run 1e3", "key F13", "key ab", "move 1", "press middle",
-        "quit now"}) {
+  for (const char* line : {"jump 3", "run -1", "run", "run 1e3", "key F13", "key ab", "move 1",
+                           "press middle", "quit now"}) {
     std::istringstream text(std::string("# a header\nrun 10\n") + line + "\n");
     std::string error;
     EXPECT_FALSE(CheckReplayScript(text, error)) << line;

@@ -382,7 +382,6 @@ TEST_F(ScoreFileTest, RewriteReplacesTheFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{ScoreFile});
 }
 
-
 // A table that cannot be saved: the score file is a folder, a link to a
 // device, a FIFO, in a folder that refuses writes, on a full disk, or the
 // game has no place for a score file at all. Expected: one line on standard
@@ -399,8 +398,7 @@ struct Unsaveable {
 std::vector<Unsaveable> Unsaveables() {
   return {
       {"a folder", [](Disk&) { ASSERT_EQ(mkdir(ScoreFile, 0755), 0); }, true},
-      {"a link to /dev/null",
-       [](Disk&) { ASSERT_EQ(symlink("/dev/null", ScoreFile), 0); }, true},
+      {"a link to /dev/null", [](Disk&) { ASSERT_EQ(symlink("/dev/null", ScoreFile), 0); }, true},
       {"a FIFO", [](Disk&) { ASSERT_EQ(mkfifo(ScoreFile, 0644), 0); }, true},
       {"a folder that refuses writes", [](Disk&) { ASSERT_EQ(chmod(".", 0555), 0); }, true},
       {"no place for a score file", [](Disk& disk) { disk.elsewhere[ScoreFile] = ""; }, false},

@@ -252,8 +252,7 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
 // still, or the program ends where the script quits.
 void DeliverReplay(SdlHost& host, Machine& pc) {
   ReplayReader& script = *host.replay;
-  for (const ScriptInput* next; (next = script.Next()) && next->at <= host.clock.now;
-       script.Take())
+  for (const ScriptInput* next; (next = script.Next()) && next->at <= host.clock.now; script.Take())
     DeliverInput(host.clock, pc, next->input);
   if (host.replayOver || script.Next() || host.clock.now < script.End()) return;
   if (script.Quits()) throw ProgramEnd{0, ""};
