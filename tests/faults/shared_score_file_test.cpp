@@ -50,7 +50,7 @@ TEST(SharedScoreFileTest, GamesThatEndTogetherAllKeepTheirEntries) {
       StartLevel(*games.back());
       LoseWithAScore(*games.back());
       ASSERT_TRUE(InitialsAsked(*games.back())) << "game " << k;
-      initials.push_back(std::string(3, static_cast<char>('A' + k)));
+      initials.emplace_back(3, static_cast<char>('A' + k));
     }
     // All type their initials, then all run at once: each enters its score
     // as the third initial comes.
