@@ -39,7 +39,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Thing { Folder, Fifo, LinkToZero, LinkToNull, DeviceNode, Sparse, PastTheCap };
+// What may stand at a name: the hostile things, and for a replacement the
+// good ones too.
+enum class Thing {
+  Nothing,
+  File,
+  LinkToFile,
+  LinkToNothing,
+  Folder,
+  Fifo,
+  LinkToZero,
+  LinkToNull,
+  DeviceNode,
+  Sparse,
+  PastTheCap
+};
+
+constexpr const char* Target = "synced/target";  // where a link to a file leads
 
 struct Hostile {
   const char* what;
@@ -73,10 +89,23 @@ std::string GoodTable() {
 class Placed {
  public:
   // False when it cannot be made here (a device node needs root).
-  bool Make(Thing thing, const fs::path& path, const std::string& good, std::size_t cap) {
+  bool Make(Thing thing, const fs::path& path, const std::string& good, std::size_t cap = 0) {
     path_ = path;
     std::error_code error;
+    fs::create_directory("synced");
     switch (thing) {
+      case Thing::Nothing:
+        return true;
+      case Thing::File:
+        WriteBytes(path.string(), good);
+        return true;
+      case Thing::LinkToFile:
+        WriteBytes(Target, good);
+        fs::create_symlink(fs::absolute(Target), path, error);
+        return !error;
+      case Thing::LinkToNothing:
+        fs::create_symlink("synced/missing", path, error);
+        return !error;
       case Thing::Folder:
         return fs::create_directory(path, error);
       case Thing::LinkToZero:
@@ -113,7 +142,8 @@ class Placed {
       if (fd >= 0) close(fd);
     }
     std::error_code ignored;
-    fs::remove(path_, ignored);
+    fs::remove_all(path_, ignored);
+    fs::remove_all("synced", ignored);
   }
 
  private:
@@ -197,66 +227,24 @@ TEST_F(HostileFilesTest, EveryReaderRefusesWhatIsNoFileOfItsFormatForAnyUser) {
   AsUnprivilegedUser(ReadEveryHostileThing);
 }
 
-// What stands at the name before a replacement, and what must stand there
-// after it.
-enum class Before {
-  Nothing,
-  File,
-  LinkToFile,
-  LinkToNull,
-  DeviceNode,
-  Fifo,
-  Folder,
-  LinkToNothing
-};
-
+// What stands at the name before a replacement, and whether it is to be
+// replaced.
 struct Replacement {
   const char* what;
-  Before before;
+  Thing before;
   bool replaced;
 };
 
 const Replacement Replacements[] = {
-    {"nothing", Before::Nothing, true},
-    {"a regular file", Before::File, true},
-    {"a link to a regular file", Before::LinkToFile, true},
-    {"a link to /dev/null", Before::LinkToNull, false},
-    {"a device node", Before::DeviceNode, false},
-    {"a FIFO", Before::Fifo, false},
-    {"a folder", Before::Folder, false},
-    {"a link to nothing", Before::LinkToNothing, false},
+    {"nothing", Thing::Nothing, true},
+    {"a regular file", Thing::File, true},
+    {"a link to a regular file", Thing::LinkToFile, true},
+    {"a link to /dev/null", Thing::LinkToNull, false},
+    {"a device node", Thing::DeviceNode, false},
+    {"a FIFO", Thing::Fifo, false},
+    {"a folder", Thing::Folder, false},
+    {"a link to nothing", Thing::LinkToNothing, false},
 };
-
-constexpr const char* Target = "synced/KELVARIN.SCR";  // where a link leads
-
-bool MakeBefore(Before before, const std::string& name) {
-  std::error_code error;
-  fs::create_directory("synced");
-  switch (before) {
-    case Before::Nothing:
-      return true;
-    case Before::File:
-      WriteBytes(name, "old");
-      return true;
-    case Before::LinkToFile:
-      WriteBytes(Target, "old");
-      fs::create_symlink(fs::absolute(Target), name, error);
-      return !error;
-    case Before::LinkToNull:
-      fs::create_symlink("/dev/null", name, error);
-      return !error;
-    case Before::DeviceNode:
-      return geteuid() == 0 && mknod(name.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    case Before::Fifo:
-      return mkfifo(name.c_str(), 0666) == 0;
-    case Before::Folder:
-      return fs::create_directory(name, error);
-    case Before::LinkToNothing:
-      fs::create_symlink("synced/missing", name, error);
-      return !error;
-  }
-  return false;
-}
 
 fs::file_type TypeOf(const std::string& name) { return fs::symlink_status(name).type(); }
 
@@ -264,12 +252,13 @@ void ReplaceOverEveryThing() {
   for (const Replacement& r : Replacements) {
     SCOPED_TRACE(r.what);
     const std::string name = "KELVARIN.SCR";
-    if (!MakeBefore(r.before, name)) continue;
+    Placed placed;
+    if (!placed.Make(r.before, name, "old")) continue;
     const fs::file_type type = TypeOf(name);
     std::string problem;
     EXPECT_EQ(ReplaceFile(name, "new", &problem), r.replaced) << problem;
     EXPECT_EQ(problem.empty(), r.replaced) << problem;
-    if (r.before == Before::LinkToFile) {
+    if (r.before == Thing::LinkToFile) {
       EXPECT_EQ(TypeOf(name), fs::file_type::symlink) << "the link stays";
       EXPECT_EQ(FileBytes(Target), "new") << "its target is replaced where it lies";
     } else if (r.replaced) {
@@ -277,7 +266,7 @@ void ReplaceOverEveryThing() {
     } else {
       EXPECT_EQ(TypeOf(name), type) << "left as it stood";
     }
-    if (r.before == Before::LinkToNull) {
+    if (r.before == Thing::LinkToNull) {
       std::error_code error;
       EXPECT_EQ(fs::read_symlink(name, error), "/dev/null");
     }
@@ -286,9 +275,6 @@ void ReplaceOverEveryThing() {
     for (const auto& entry : fs::directory_iterator("synced"))
       if (entry.path() != Target) beside.push_back(entry.path().string());
     EXPECT_EQ(beside, std::vector<std::string>{}) << "nothing left beside the target";
-    std::error_code ignored;
-    fs::remove_all(name, ignored);
-    fs::remove_all("synced", ignored);
   }
 }
 
