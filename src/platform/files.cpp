@@ -103,6 +103,12 @@ bool FollowLinks(const std::string& name, std::string& path) {
   return false;
 }
 
+// 0 for a regular file, else why it is none.
+int RegularFileError(const struct stat& standing) {
+  if (S_ISREG(standing.st_mode)) return 0;
+  return S_ISDIR(standing.st_mode) ? EISDIR : ENODEV;
+}
+
 // Why a replacement was refused or failed.
 bool Refuse(std::string* problem, const std::string& reason) {
   if (problem) *problem = reason;
@@ -133,18 +139,15 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 int ReadFileWithin(const std::string& name, std::size_t cap, std::string& bytes) {
   bytes.clear();
+  // A device is never opened (opening some does something); what stands at
+  // the name once it is open is looked at again.
+  struct stat standing;
+  if (stat(name.c_str(), &standing) != 0) return errno;
+  if (const int error = RegularFileError(standing); error != 0) return error;
   const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
-  struct stat standing;
-  int error = 0;
-  if (fstat(fd, &standing) != 0)
-    error = errno;
-  else if (S_ISDIR(standing.st_mode))
-    error = EISDIR;
-  else if (!S_ISREG(standing.st_mode))
-    error = ENODEV;
-  else if (static_cast<unsigned long long>(standing.st_size) > cap)
-    error = EFBIG;
+  int error = fstat(fd, &standing) != 0 ? errno : RegularFileError(standing);
+  if (error == 0 && static_cast<unsigned long long>(standing.st_size) > cap) error = EFBIG;
   // A file that grows while it is read is measured again by its reads: one
   // byte past the cap is enough to tell.
   char block[4096];
