@@ -1,13 +1,16 @@
 // Chooses the host (a window, or the headless harness), runs the game on
 // it and turns the game's end into the program's exit code.
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/recording.h"
+#include "hosts/common/version.h"
 #include "hosts/headless/headless_device.h"
 #if KELVARIN_WINDOW
 #include "hosts/common/replay_script.h"
@@ -17,9 +20,12 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "program/game_folders.h"
+#include "program/keys_table.h"
 #include "program/settings.h"
 #include "run/run_game.h"
+#include "scores/score_file.h"
 #include "shell/harness_state.h"
+#include "verify/verify.h"
 
 namespace {
 
@@ -29,7 +35,8 @@ constexpr std::string_view Usage =
     "usage: kelvarin [--fullscreen | --windowed] [--scale sharp|integer] [--scores FILE] [--record FILE]\n"
     "       kelvarin [--fullscreen | --windowed] [--scale sharp|integer] [--scores FILE] --replay FILE\n"
     "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE] [--scores FILE] [--record FILE]\n"
-    "       kelvarin --help\n";
+    "       kelvarin --verify FILE [--scores FILE]\n"
+    "       kelvarin --help | --version\n";
 
 constexpr std::string_view Help =
     "\n"
@@ -45,24 +52,28 @@ constexpr std::string_view Help =
     "  --clock HH:MM:SS   (headless) the time of day the game starts at\n"
     "  --date MM-DD-YYYY  (headless) the date the game reads\n"
     "  --script FILE      (headless) read the commands from FILE\n"
-    "  --help             show this\n"
-    "\n"
-    "keys:\n"
-    "  mouse button       pick up the bottom piece; lay it on the cell under the cursor\n"
-    "  P                  pause\n"
-    "  O                  options: sound, about, high scores, boss key\n"
-    "  D                  directions\n"
-    "  Q                  quit (Y or N)\n"
-    "  space bar          once the water flows, let it run at full speed\n"
-    "  F12                save what the window shows, at 4:3, as kelvarin-001.png, ...\n"
-    "  Alt+Enter          window or full screen\n"
-    "\n"
+    "  --verify FILE      replay a recording headless and check it against its end notes\n"
+    "                     (with --scores FILE, from that score table; else from none)\n"
+    "  --version          show the version and the build\n"
+    "  --help             show this\n";
+
+constexpr std::string_view Files =
     "The game's five files are looked for in the current folder, beside the program, then in\n"
     "../share/kelvarin beside the program's folder. Settings: $XDG_CONFIG_HOME/kelvarin/kelvarin.ini.\n";
 constexpr int UsageExit = 2;
 
+// The harness alone (kelvarin-headless, and the harness in WebAssembly under
+// node) has no window, links no window system, and runs headless with or
+// without --headless.
+#if KELVARIN_WINDOW
+constexpr bool HasWindow = true;
+#else
+constexpr bool HasWindow = false;
+#endif
+
 struct Options {
   bool help = false;
+  bool version = false;
   bool fullscreen = false;
   bool windowed = false;
   bool headless = false;
@@ -74,6 +85,7 @@ struct Options {
   std::string scores;
   std::string record;  // the file the game's recording goes to
   std::string replay;  // the recording the window plays back
+  std::string verify;  // the recording to check
 };
 
 // Reads the command line into options; the problem when it is not one.
@@ -82,6 +94,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     const std::string_view option = argv[i];
     if (option == "--help") {
       options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
     } else if (option == "--fullscreen") {
       options.fullscreen = true;
     } else if (option == "--windowed") {
@@ -98,9 +112,11 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       options.scaleSeen = options.scaleSeen || option == "--scale";
     } else if (option == "--headless") {
       options.headless = true;
-    } else if (option == "--record" || option == "--replay") {
+    } else if (option == "--record" || option == "--replay" || option == "--verify") {
       if (i + 1 == argc) return std::string(option) + " needs a value";
-      (option == "--record" ? options.record : options.replay) = argv[++i];
+      (option == "--record"   ? options.record
+       : option == "--replay" ? options.replay
+                              : options.verify) = argv[++i];
     } else if (option == "--clock" || option == "--date" || option == "--script") {
       if (i + 1 == argc) return std::string(option) + " needs a value";
       const std::string_view value = argv[++i];
@@ -114,6 +130,12 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       return "unknown option " + std::string(option);
     }
   }
+  if (!HasWindow) {
+    if (options.fullscreen || options.windowed || options.scaleSeen || !options.replay.empty())
+      return "this program has no window (kelvarin has): --fullscreen, --windowed, --scale and "
+             "--replay need one";
+    options.headless = true;
+  }
   if (options.headlessOptionSeen && !options.headless)
     return "--clock, --date and --script need --headless";
   if (options.headless && (options.fullscreen || options.windowed || options.scaleSeen))
@@ -124,6 +146,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     return "--replay plays in a window; headless, --script plays a recording";
   if (!options.replay.empty() && !options.record.empty())
     return "--replay and --record exclude each other";
+  if (!options.verify.empty() &&
+      (options.headless || options.fullscreen || options.windowed || options.scaleSeen ||
+       !options.record.empty() || !options.replay.empty()))
+    return "--verify replays headless by itself; it takes --scores only";
   return "";
 }
 
@@ -173,7 +199,8 @@ GameWatch WatchOf(Device& host, HeadlessDevice* harness, Recorder* recorder) {
       },
       [&host, harness, recorder](Game& game, int code) {
         if (recorder)
-          recorder->End(host.Now(), EndNotes(game.pc.surface, code, DescribeState(game.state)));
+          recorder->End(host.Now(), EndNotes(game.pc.surface, code, DescribeState(game.state),
+                                             DigestOfFile(PathOnDisk(game.pc.disk, ScoreFile))));
         if (harness) harness->ReportEnd(code);
       },
   };
@@ -183,6 +210,15 @@ int Play(Device& host, HeadlessDevice* harness, Recorder& recorder, const Disk& 
   return RunGame(host, WatchOf(host, harness, recorder.IsOpen() ? &recorder : nullptr), disk);
 }
 
+// A recording played with other files than the game it holds is told of on
+// standard error; it plays on all the same.
+void TellOfOtherFiles(const std::string& recording, const Disk& disk) {
+  std::ifstream file(recording, std::ios::binary);
+  const std::string line =
+      DifferingFilesLine(ReadRecordingHeader(file).files, FilesPlayedWith(disk, ScoreFile));
+  if (!line.empty()) std::cerr << line << "\n";
+}
+
 int RunHeadless(const Options& options) {
   std::ifstream script;
   if (!options.script.empty()) {
@@ -190,14 +226,25 @@ int RunHeadless(const Options& options) {
     if (!script) return UsageError("cannot read the script " + options.script);
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
+  const Disk disk = FindFolders(options).disk;
+  if (!options.script.empty()) TellOfOtherFiles(options.script, disk);
   Recorder recorder;
   std::string problem;
   if (!options.record.empty()) {
-    const RecordingStart start{"headless", options.harness.clockStart, options.harness.date};
+    const RecordingStart start{"headless", options.harness.clockStart, options.harness.date,
+                               FilesPlayedWith(disk, ScoreFile)};
     if (!recorder.Open(options.record, start, problem)) return UsageError(problem);
     harness.SetRecorder(recorder);
   }
-  return Play(harness, &harness, recorder, FindFolders(options).disk);
+  return Play(harness, &harness, recorder, disk);
+}
+
+// Checks a recording with the game's own resource files, from the score
+// table --scores names or from none.
+int RunVerify(const Options& options) {
+  Disk disk = FindGameFolders(PlacesOfThisProcess("")).disk;
+  disk.elsewhere.clear();
+  return VerifyRecording(options.verify, disk, options.scores, std::cout, std::cerr);
 }
 
 #if KELVARIN_WINDOW
@@ -220,17 +267,21 @@ int RunWindow(const Options& options) {
   const std::string settingsPath = SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), HomeFolder());
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
-  if (options.scaleSeen) settings.scale = options.scale;
   const Disk disk = FindFolders(options).disk;
+  if (!options.replay.empty()) TellOfOtherFiles(options.replay, disk);
   Recorder recorder;
   try {
-    SdlDevice window(settings.window, settings.scale);
+    // A scale on the command line is for this run; the file keeps its own.
+    SdlDevice window(settings.window, options.scaleSeen ? options.scale : settings.scale);
+    window.PauseWhenAway(settings.pauseWhenAway);
     if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty())
       window.LogPresents(log);
     if (replay) window.Replay(*replay);
     if (!options.record.empty()) {
-      if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()},
-                         problem))
+      if (!recorder.Open(
+              options.record,
+              {"window", window.StartTimeOfDay(), window.Today(), FilesPlayedWith(disk, ScoreFile)},
+              problem))
         return UsageError(problem);
       window.Record(recorder);
     }
@@ -245,10 +296,8 @@ int RunWindow(const Options& options) {
   }
 }
 #else
-// The build of the harness alone (WebAssembly under node) has no window.
-int RunWindow(const Options&) {
-  return UsageError("this build has no window; it runs --headless only");
-}
+// Every run of a program without a window is headless.
+int RunWindow(const Options& options) { return RunHeadless(options); }
 #endif
 
 }  // namespace
@@ -260,8 +309,19 @@ int main(int argc, char** argv) {
   if (const std::string problem = CheckNamedFiles(options); !problem.empty() && !options.help)
     return UsageError(problem);
   if (options.help) {
-    std::cout << Usage << Help;
+    std::cout << Usage << Help << "\nkeys:\n";
+    for (const KeyHelp& key : KeysTable)
+      std::cout << "  " << std::left << std::setw(19) << key.key << key.does << "\n";
+    std::cout << "\ngamepad:\n";
+    for (const PadHelpLine& line : GamepadHelp)
+      std::cout << "  " << std::left << std::setw(19) << line.button << line.meaning << "\n";
+    std::cout << "\n" << Files;
     return 0;
   }
+  if (options.version) {
+    std::cout << "Kelvarin " << KelvarinVersion << " (build " << KelvarinBuild << ")\n";
+    return 0;
+  }
+  if (!options.verify.empty()) return RunVerify(options);
   return options.headless ? RunHeadless(options) : RunWindow(options);
 }

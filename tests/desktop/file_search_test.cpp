@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/resource_files.h"
 #include "program/game_folders.h"
 #include "program_run.h"
 #include "score_table.h"
@@ -26,9 +27,6 @@ namespace kelvarin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 // The tree, relative to its root: the current folder the game starts in,
 // the program's folder, the installed data folder, the player's folders.
@@ -100,10 +98,10 @@ const Layout Layouts[] = {
 
 class FileSearchTest : public ::testing::TestWithParam<Layout> {
  protected:
-  fs::path At(const char* folder) const { return root_.path / folder; }
+  fs::path At(const char* folder) const { return root_.Path() / folder; }
 
-  Scratch root_;
-  Scratch output_;
+  TempFolder root_;
+  TempFolder output_;
   std::optional<Sealed> sealed_;  // goes before the tree does
 };
 
@@ -112,7 +110,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
   for (const char* folder : {Current, ProgramFolder, Installed, Home, DataHome, "elsewhere"})
     fs::create_directories(At(folder));
   const fs::path program = At(ProgramFolder) / "kelvarin";
-  fs::copy_file(KELVARIN_BINARY, program);
+  fs::copy_file(KELVARIN_HEADLESS_BINARY, program);
   for (const char* folder : layout.holdingFiles)
     for (const char* name : ResourceFiles)
       fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, At(folder) / name);
@@ -120,7 +118,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
     sealed_.emplace(At(layout.sealed).string());
     if (!sealed_->Holds()) GTEST_SKIP() << "no way to make writes fail for this user here";
   }
-  const std::set<std::string> before = Tree(root_.path);
+  const std::set<std::string> before = Tree(root_.Path());
 
   std::vector<std::string> args = {"--headless"};
   if (layout.scoresOption)
@@ -129,11 +127,11 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
       RunProgram(program, args, At(Current),
                  {{"HOME", At(Home).string()},
                   {"XDG_DATA_HOME", layout.dataHomeSet ? At(DataHome).string() : ""},
-                  {"XDG_CONFIG_HOME", (root_.path / "config").string()}},
-                 "run 6000\nkey x\nrun 200\nquit\n", output_.path);
+                  {"XDG_CONFIG_HOME", (root_.Path() / "config").string()}},
+                 "run 6000\nkey x\nrun 200\nquit\n", output_.Path());
 
   std::set<std::string> made;
-  for (const std::string& path : Tree(root_.path))
+  for (const std::string& path : Tree(root_.Path()))
     if (!before.contains(path)) made.insert(path);
   if (!layout.written) {
     EXPECT_EQ(run.code, 1);
@@ -146,7 +144,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
   }
   EXPECT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_EQ(made, std::set<std::string>(layout.written->begin(), layout.written->end()));
-  EXPECT_EQ(ReadWhole(root_.path / layout.written->back()), DefaultTableBytes());
+  EXPECT_EQ(FileBytes(root_.Path() / layout.written->back()), DefaultTableBytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FileSearchTest, ::testing::ValuesIn(Layouts),
@@ -166,16 +164,16 @@ FolderPlaces InstalledPlaces(const fs::path& root) {
 // package's folder, even where that folder may be written; without a home
 // it has no score file at all and says so.
 TEST(GameFoldersTest, AnInstalledGameWithoutAHomeHasNoScoreFile) {
-  Scratch root;
+  TempFolder root;
   for (const char* folder : {Current, ProgramFolder, Installed})
-    fs::create_directories(root.path / folder);
+    fs::create_directories(root.Path() / folder);
   for (const char* name : ResourceFiles)
-    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, root.path / Installed / name);
-  const GameFolders folders = FindGameFolders(InstalledPlaces(root.path));
+    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, root.Path() / Installed / name);
+  const GameFolders folders = FindGameFolders(InstalledPlaces(root.Path()));
   ASSERT_TRUE(folders.found);
   EXPECT_FALSE(HasScoreFile(folders));
   EXPECT_EQ(PathOnDisk(folders.disk, "KELVARIN.SCR"), "");
-  FolderPlaces withHome = InstalledPlaces(root.path);
+  FolderPlaces withHome = InstalledPlaces(root.Path());
   withHome.home = "/home/player";
   EXPECT_EQ(PathOnDisk(FindGameFolders(withHome).disk, "KELVARIN.SCR"),
             "/home/player/.local/share/kelvarin/KELVARIN.SCR");
@@ -186,28 +184,28 @@ TEST(GameFoldersTest, AnInstalledGameRunWithoutHomeNeverWritesIntoItsPackage) {
     GTEST_SKIP() << "needs root, to run the game as a user whose home cannot be made";
   const passwd* user = getpwuid(UnprivilegedId);
   if (!user || fs::exists(user->pw_dir)) GTEST_SKIP() << "the unprivileged user has a home";
-  Scratch root, output;
+  TempFolder root, output;
   for (const char* folder : {Current, ProgramFolder, Installed})
-    fs::create_directories(root.path / folder);
-  const fs::path program = root.path / ProgramFolder / "kelvarin";
-  fs::copy_file(KELVARIN_BINARY, program);
+    fs::create_directories(root.Path() / folder);
+  const fs::path program = root.Path() / ProgramFolder / "kelvarin";
+  fs::copy_file(KELVARIN_HEADLESS_BINARY, program);
   for (const char* name : ResourceFiles)
-    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, root.path / Installed / name);
+    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, root.Path() / Installed / name);
   // Every folder of the tree, the package's included, may be written by
   // the player.
-  LendFolder(root.path.string());
-  LendFolder(output.path.string());
-  for (const auto& entry : fs::recursive_directory_iterator(root.path))
+  LendFolder(root.Path().string());
+  LendFolder(output.Path().string());
+  for (const auto& entry : fs::recursive_directory_iterator(root.Path()))
     LendFolder(entry.path().string());
-  const std::set<std::string> before = Tree(root.path);
+  const std::set<std::string> before = Tree(root.Path());
   AsUnprivilegedUser([&] {
     const ProgramRun run =
-        RunProgram(program, {"--headless"}, root.path / Current,
+        RunProgram(program, {"--headless"}, root.Path() / Current,
                    {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}},
-                   "run 6000\nkey x\nrun 200\nquit\n", output.path);
+                   "run 6000\nkey x\nrun 200\nquit\n", output.Path());
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_NE(run.err.find("for the high scores"), std::string::npos) << run.err;
-    EXPECT_EQ(Tree(root.path), before) << "nothing written anywhere, the package's folder least";
+    EXPECT_EQ(Tree(root.Path()), before) << "nothing written anywhere, the package's folder least";
   });
 }
 

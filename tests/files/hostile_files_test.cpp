@@ -30,7 +30,8 @@
 #include "platform/pcx.h"
 #include "platform/surface.h"
 #include "scores/score_file.h"
-#include "scores/test_game.h"
+#include "support/files.h"
+#include "support/test_game.h"
 #include "support/unprivileged.h"
 #include "text/GETFONT.h"
 
@@ -217,7 +218,7 @@ class HostileFilesTest : public ::testing::Test {
  protected:
   // A FIFO's writer may write after the reader has refused it and gone.
   void SetUp() override { std::signal(SIGPIPE, SIG_IGN); }
-  TempFolder folder;
+  CurrentTempFolder folder;
 };
 
 TEST_F(HostileFilesTest, EveryReaderRefusesWhatIsNoFileOfItsFormat) { ReadEveryHostileThing(); }

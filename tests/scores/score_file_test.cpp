@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "game/play_screen.h"
-#include "scores/test_game.h"
 #include "scores/top_ten.h"
+#include "support/test_game.h"
 #include "support/unprivileged.h"
 
 namespace kelvarin::testing {
@@ -72,7 +72,7 @@ TopTen SampleTable() {
 
 class ScoreFileTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  CurrentTempFolder folder;
 };
 
 TEST_F(ScoreFileTest, DefaultFileIsTenScrambledDefaultLines) {

@@ -6,7 +6,6 @@ set(KELVARIN_RESOURCES "" CACHE PATH "The folder of a native build's resource fi
 if(NOT EXISTS "${KELVARIN_RESOURCES}/KELVARIN.OV0")
   message(FATAL_ERROR "KELVARIN_RESOURCES must name a native build's game folder (make web does)")
 endif()
-set(KELVARIN_RESOURCE_FILES KELVARIN.OV0 KELVARIN.OV1 KELVARIN.JFT KELVARI1.JFT KELVARI2.JFT)
 
 # The game stops inside its waits (Asyncify) and ends by unwinding to main.
 set(web_link_flags -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1)
@@ -27,12 +26,15 @@ endforeach()
 target_link_options(kelvarin_page PRIVATE ${page_link_flags})
 set_target_properties(kelvarin_page PROPERTIES OUTPUT_NAME kelvarin RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       LINK_DEPENDS "${page_link_depends}")
-foreach(file index.html page.js page.css)
+foreach(file page.js page.css)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# The page names the version under the picture, and its table of keys is
+# the game's (program/keys.txt).
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 
 add_executable(kelvarin_harness main.cpp)
-target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program)
+target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program kelvarin_verify)
 target_link_options(kelvarin_harness PRIVATE ${web_link_flags} -lnodefs.js -sENVIRONMENT=node
                     -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/node_files.js")
