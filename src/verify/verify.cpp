@@ -149,8 +149,7 @@ int VerifyRecording(const std::string& path, Disk disk, const std::string& start
   ReplayReader script(file);
   while (script.Next()) script.Take();
   if (!script.Error().empty()) {
-    err << path << ": " << script.Error()
-        << ": the recording is damaged and cannot be replayed\n";
+    err << path << ": " << script.Error() << ": the recording is damaged and cannot be replayed\n";
     return NotVerified;
   }
   Rewind();
