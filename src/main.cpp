@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "hosts/common/gamepad.h"
 #include "hosts/common/recording.h"
@@ -16,6 +17,7 @@
 #include "hosts/sdl/sdl_device.h"
 #endif
 #include "game/game.h"
+#include "platform/files.h"
 #include "platform/program_end.h"
 #include "program/game_folders.h"
 #include "program/keys_table.h"
@@ -152,6 +154,24 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
   return "";
 }
 
+// The files the command line names, as they stand on disk: no folder for
+// any of them, and a recording never written over the script it records.
+std::string CheckNamedFiles(const Options& options) {
+  const std::pair<const char*, const std::string&> named[] = {{"--script", options.script},
+                                                              {"--replay", options.replay},
+                                                              {"--scores", options.scores},
+                                                              {"--record", options.record}};
+  for (const auto& [option, name] : named)
+    if (!name.empty() && KindOf(name) == NameKind::Folder)
+      return std::string(option) + " names a folder, not a file: " + name;
+  if (!options.record.empty() && !options.script.empty() &&
+      SameFile(options.record, options.script))
+    return "--record would write over the script it reads: " + options.record;
+  if (!options.replay.empty() && KindOf(options.replay) == NameKind::Other)
+    return "--replay needs a recording in a file, not a device or a pipe: " + options.replay;
+  return "";
+}
+
 int UsageError(const std::string& problem) {
   std::cerr << "kelvarin: " << problem << "\n" << Usage;
   return UsageExit;
@@ -162,6 +182,9 @@ int UsageError(const std::string& problem) {
 GameFolders FindFolders(const Options& options) {
   GameFolders folders = FindGameFolders(PlacesOfThisProcess(options.scores));
   if (!folders.found) std::cerr << NotFoundLine(folders) << "\n";
+  if (folders.found && !HasScoreFile(folders))
+    std::cerr << "kelvarin: no home folder to keep the high scores in (HOME is not set, and the "
+                 "user has none); they are kept until the game ends\n";
   if (!folders.dataFolder.empty() && !MakeFolders(folders.dataFolder))
     std::cerr << "kelvarin: cannot make " << folders.dataFolder << " for the high scores\n";
   return folders;
@@ -232,16 +255,20 @@ int RunVerify(const Options& options) {
 // The window as the settings remember it, the command line having the
 // last word; at the end, the settings are kept as the window stood.
 int RunWindow(const Options& options) {
-  ReplayScript replay;
+  // The recording is read through once before the window opens, so that a
+  // broken one is refused at once, then again as it plays.
+  std::ifstream file;
+  std::optional<ReplayReader> replay;
   std::string problem;
   if (!options.replay.empty()) {
-    std::ifstream file(options.replay, std::ios::binary);
+    file.open(options.replay, std::ios::binary);
     if (!file) return UsageError("cannot read the recording " + options.replay);
-    if (!ReadReplayScript(file, replay, problem))
-      return UsageError(options.replay + ", " + problem);
+    if (!CheckReplayScript(file, problem)) return UsageError(options.replay + ", " + problem);
+    file.clear();
+    file.seekg(0);
+    replay.emplace(file);
   }
-  const std::string settingsPath =
-      SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+  const std::string settingsPath = SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), HomeFolder());
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
   const Disk disk = FindFolders(options).disk;
@@ -253,7 +280,7 @@ int RunWindow(const Options& options) {
     window.PauseWhenAway(settings.pauseWhenAway);
     if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty())
       window.LogPresents(log);
-    if (!options.replay.empty()) window.Replay(replay);
+    if (replay) window.Replay(*replay);
     if (!options.record.empty()) {
       if (!recorder.Open(
               options.record,
@@ -282,6 +309,8 @@ int RunWindow(const Options& options) { return RunHeadless(options); }
 int main(int argc, char** argv) {
   Options options;
   if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty())
+    return UsageError(problem);
+  if (const std::string problem = CheckNamedFiles(options); !problem.empty() && !options.help)
     return UsageError(problem);
   if (options.help) {
     std::cout << Usage << Help << "\nkeys:\n";

@@ -17,7 +17,10 @@ constexpr const char* ResourceFileNames[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KE
 
 struct Disk {
   std::string folder;                                         // empty: the current folder
-  std::map<std::string, std::string, std::less<>> elsewhere;  // name -> path
+  std::map<std::string, std::string, std::less<>> elsewhere;  // name -> path ("": no file)
+  // name -> bytes: files that could not be written, kept for the rest of the
+  // run in their place.
+  std::map<std::string, std::string, std::less<>> kept;
 };
 
 // The path of the file the game calls name.

@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace kelvarin {
@@ -82,6 +84,39 @@ void SyncFolder(const std::string& name) {
   close(folder);
 }
 
+// The place a name's bytes lie at: the name itself, or where its links
+// lead, a link's relative target read from the link's folder. False for a
+// link that leads to nothing, or through too many links.
+bool FollowLinks(const std::string& name, std::string& path) {
+  constexpr int MaxLinks = 40;
+  path = name;
+  for (int links = 0; links <= MaxLinks; ++links) {
+    struct stat standing;
+    if (lstat(path.c_str(), &standing) != 0) return links == 0 && errno == ENOENT;
+    if (!S_ISLNK(standing.st_mode)) return true;
+    char target[4096];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return false;
+    const std::string to(target, static_cast<std::size_t>(n));
+    path = to.front() == '/' ? to : FolderOf(path) + "/" + to;
+  }
+  return false;
+}
+
+// 0 for a regular file, else why it is none.
+int RegularFileError(const struct stat& standing) {
+  if (S_ISREG(standing.st_mode)) return 0;
+  return S_ISDIR(standing.st_mode) ? EISDIR : ENODEV;
+}
+
+// Why a replacement was refused or failed.
+bool Refuse(std::string* problem, const std::string& reason) {
+  if (problem) *problem = reason;
+  return false;
+}
+
+bool Failed(std::string* problem) { return Refuse(problem, std::strerror(errno)); }
+
 }  // namespace
 
 bool NameExists(const std::string& name) {
@@ -89,26 +124,117 @@ bool NameExists(const std::string& name) {
   return stat(name.c_str(), &existing) == 0;
 }
 
-bool ReplaceFile(const std::string& name, const std::string& bytes) {
+NameKind KindOf(const std::string& name) {
+  struct stat standing;
+  if (stat(name.c_str(), &standing) != 0) return NameKind::None;
+  if (S_ISREG(standing.st_mode)) return NameKind::File;
+  return S_ISDIR(standing.st_mode) ? NameKind::Folder : NameKind::Other;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+int ReadFileWithin(const std::string& name, std::size_t cap, std::string& bytes) {
+  bytes.clear();
+  // A device is never opened (opening some does something); what stands at
+  // the name once it is open is looked at again.
+  struct stat standing;
+  if (stat(name.c_str(), &standing) != 0) return errno;
+  if (const int error = RegularFileError(standing); error != 0) return error;
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = fstat(fd, &standing) != 0 ? errno : RegularFileError(standing);
+  if (error == 0 && static_cast<unsigned long long>(standing.st_size) > cap) error = EFBIG;
+  // A file that grows while it is read is measured again by its reads: one
+  // byte past the cap is enough to tell.
+  char block[4096];
+  while (error == 0) {
+    const ssize_t n = read(fd, block, sizeof block);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno != EINTR) error = errno;
+      continue;
+    }
+    bytes.append(block, static_cast<std::size_t>(n));
+    if (bytes.size() > cap) error = EFBIG;
+  }
+  close(fd);
+  if (error != 0) bytes.clear();
+  return error;
+}
+
+bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* problem) {
+  std::string path;
+  if (!FollowLinks(name, path)) return Refuse(problem, "a link that leads to no file");
   struct stat existing;
-  const bool exists = stat(name.c_str(), &existing) == 0;
+  const bool exists = lstat(path.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) return Refuse(problem, "not a regular file");
   // A file that may not be written keeps its bytes, as it would if it were
   // rewritten in place.
-  if (exists && access(name.c_str(), W_OK) != 0) return false;
-  ClearAbandoned(name);
-  const std::string temporary = TemporaryName(name, getpid());
+  if (exists && access(path.c_str(), W_OK) != 0) return Failed(problem);
+  ClearAbandoned(path);
+  const std::string temporary = TemporaryName(path, getpid());
   unlink(temporary.c_str());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  const int fd =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return Failed(problem);
   if (exists) fchmod(fd, existing.st_mode & 07777);
   bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
   written = close(fd) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), name.c_str()) != 0) {
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
     unlink(temporary.c_str());
-    return false;
+    errno = error;
+    return Failed(problem);
   }
-  SyncFolder(name);
+  SyncFolder(path);
   return true;
+}
+
+bool CreateNewFile(const std::string& name, const std::string& bytes) {
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes);
+  if (close(fd) == 0 && written) return true;
+  unlink(name.c_str());
+  return false;
+}
+
+FileLock::FileLock(const std::string& name) {
+  std::string path;
+  if (!FollowLinks(name, path)) return;
+  lockName_ = path + ".lock";
+  // The holder removes the lock file as it lets go, so nothing stays beside
+  // the file; a process that was waiting on the removed one tries again on
+  // the one that stands at the name now.
+  constexpr int MaxTries = 100;
+  for (int tries = 0; tries < MaxTries; ++tries) {
+    const int fd =
+        open(lockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat held, standing;
+    bool locked = fstat(fd, &held) == 0 && S_ISREG(held.st_mode);
+    while (locked && flock(fd, LOCK_EX) != 0) locked = errno == EINTR;
+    if (!locked) {
+      close(fd);
+      return;
+    }
+    if (stat(lockName_.c_str(), &standing) == 0 && standing.st_dev == held.st_dev &&
+        standing.st_ino == held.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    close(fd);
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ < 0) return;
+  unlink(lockName_.c_str());
+  close(fd_);
 }
 
 }  // namespace kelvarin

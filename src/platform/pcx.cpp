@@ -7,11 +7,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <memory>
-#include <vector>
 
+#include "platform/files.h"
 #include "platform/surface.h"
 
 namespace kelvarin {
@@ -22,19 +20,13 @@ constexpr std::size_t HeaderSize = 128;
 constexpr int Manufacturer = 10;
 constexpr int PlaneCount = 4;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// The whole file; a read error counts as the end of the file.
-std::vector<std::uint8_t> ReadAll(std::FILE* file) {
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
-    bytes.insert(bytes.end(), block, block + n);
-  return bytes;
-}
+// The largest picture file the loader takes: a four-plane picture the size
+// of the whole page (80 bytes a plane, 350 lines) in the worst run-length
+// encoding (two bytes for each), its header and a 256-colour palette after
+// it, with room to spare. The game's pictures are a tenth of that; a longer
+// file is no picture of the game's and is refused as one that is no PCX.
+constexpr std::size_t MaxPictureBytes = 256 * 1024;
+constexpr int NotAPicture = -2;
 
 // Where the next decoded byte goes: row, column, and the planes it is
 // written into (one bit a plane).
@@ -113,7 +105,7 @@ void AdvanceBytes(WritePosition& at, int count, int planes, int bytesPerLine) {
 void DecodePcx(Surface& surface, std::span<const std::uint8_t> bytes, int x, int y, int& error) {
   if (bytes.empty()) return;
   if (bytes[0] != Manufacturer) {
-    error = -2;
+    error = NotAPicture;
     return;
   }
   error = 0;
@@ -149,18 +141,25 @@ void DecodePcx(Surface& surface, std::span<const std::uint8_t> bytes, int x, int
 }
 
 void LoadPcx(Surface& surface, const std::string& name, int x, int y, int& error) {
-  const File file(std::fopen(name.c_str(), "rb"));
-  if (!file) {
-    error = errno;
+  std::string bytes;
+  const int read = ReadFileWithin(name, MaxPictureBytes, bytes);
+  if (read == EFBIG) {
+    error = NotAPicture;
     return;
   }
-  DecodePcx(surface, ReadAll(file.get()), x, y, error);
+  if (read != 0) {
+    error = read;
+    return;
+  }
+  DecodePcx(surface, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, x, y,
+            error);
 }
 
 int FileExists(const std::string& name) {
   if (name.empty()) return 0;
-  const File file(std::fopen(name.c_str(), "rb"));
-  return file ? -1 : 0;
+  std::string bytes;
+  const int read = ReadFileWithin(name, 0, bytes);
+  return read == 0 || read == EFBIG ? -1 : 0;
 }
 
 }  // namespace kelvarin

@@ -1,5 +1,6 @@
 #include "program/game_folders.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,12 @@ std::string EnvironmentValue(const char* name) {
   return value ? value : "";
 }
 
+std::string HomeFolder() {
+  if (std::string home = EnvironmentValue("HOME"); !home.empty()) return home;
+  const passwd* user = getpwuid(getuid());
+  return user && user->pw_dir ? user->pw_dir : "";
+}
+
 FolderPlaces PlacesOfThisProcess(const std::string& scoresOption) {
   FolderPlaces places;
   std::error_code error;
@@ -53,7 +60,7 @@ FolderPlaces PlacesOfThisProcess(const std::string& scoresOption) {
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (!error) places.executableFolder = executable.parent_path().string();
   places.dataHome = EnvironmentValue("XDG_DATA_HOME");
-  places.home = EnvironmentValue("HOME");
+  places.home = HomeFolder();
   places.scoresOption = scoresOption;
   return places;
 }
@@ -83,11 +90,12 @@ GameFolders FindGameFolders(const FolderPlaces& places) {
     if (i > 0) folders.disk.folder = candidate.path;
     // An installed game's folder belongs to the package, whoever may write it.
     if (candidate.installed || !Writable(candidate.path)) {
+      // With no home to keep it in, there is no score file at all: never
+      // one in the package's folder.
       const std::string data = DataFolder(places);
-      if (!data.empty()) {
-        folders.dataFolder = data;
-        folders.disk.elsewhere[ScoreFileName] = (fs::path(data) / ScoreFileName).string();
-      }
+      folders.dataFolder = data;
+      folders.disk.elsewhere[ScoreFileName] =
+          data.empty() ? "" : (fs::path(data) / ScoreFileName).string();
     }
     break;
   }
@@ -106,6 +114,11 @@ bool MakeFolders(const std::string& folder) {
   }
   struct stat made;
   return stat(folder.c_str(), &made) == 0 && S_ISDIR(made.st_mode);
+}
+
+bool HasScoreFile(const GameFolders& folders) {
+  const auto placed = folders.disk.elsewhere.find(ScoreFileName);
+  return placed == folders.disk.elsewhere.end() || !placed->second.empty();
 }
 
 std::string NotFoundLine(const GameFolders& folders) {

@@ -5,7 +5,8 @@
 // The score file stays with them when that folder can be written; an
 // installed game, or one whose folder cannot be written, keeps it in the
 // player's data folder ($XDG_DATA_HOME/kelvarin, by default
-// ~/.local/share/kelvarin).
+// ~/.local/share/kelvarin); with no home folder to put that in, the game has
+// no score file.
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ struct FolderPlaces {
   std::string current;           // the current folder, as a path
   std::string executableFolder;  // empty when it cannot be told
   std::string dataHome;          // $XDG_DATA_HOME
-  std::string home;              // $HOME
+  std::string home;              // $HOME, else the home the password database names
   std::string scoresOption;      // --scores FILE, or empty
 };
 
@@ -34,6 +35,10 @@ struct GameFolders {
 // The value of an environment variable, empty when it is not set.
 std::string EnvironmentValue(const char* name);
 
+// $HOME, else the home folder the password database names for this user;
+// empty when neither names one.
+std::string HomeFolder();
+
 // The places of this process: its current folder, its executable, its
 // environment.
 FolderPlaces PlacesOfThisProcess(const std::string& scoresOption);
@@ -43,6 +48,9 @@ GameFolders FindGameFolders(const FolderPlaces& places);
 // Makes the folder and the folders above it that are missing (mode 0700,
 // as the player's data folders are). False when it could not.
 bool MakeFolders(const std::string& folder);
+
+// False when the game has nowhere to keep its score file.
+bool HasScoreFile(const GameFolders& folders);
 
 // The line for standard error when no folder holds the five files.
 std::string NotFoundLine(const GameFolders& folders);

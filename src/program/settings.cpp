@@ -1,9 +1,10 @@
 #include "program/settings.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -135,19 +136,17 @@ std::string SettingsText(const Settings& s) {
 
 Settings LoadSettings(const std::string& path) {
   if (path.empty()) return {};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // A settings file is a few lines; anything much longer is no settings file.
+  constexpr std::size_t Longest = 4096;
+  std::string bytes;
+  const int error = ReadFileWithin(path, Longest, bytes);
+  if (error == ENOENT) {
     std::fprintf(stderr, "kelvarin: no settings in %s yet; the window starts as it always does\n",
                  path.c_str());
     return {};
   }
-  // A settings file is a few lines; anything much longer is no settings file.
-  constexpr std::size_t Longest = 4096;
-  char buffer[Longest + 1];
-  file.read(buffer, sizeof buffer);
-  const std::string bytes(buffer, static_cast<std::size_t>(file.gcount()));
-  std::string problem = "it is longer than a settings file";
-  if (bytes.size() <= Longest)
+  std::string problem = error == EFBIG ? "it is longer than a settings file" : std::strerror(error);
+  if (error == 0)
     if (const std::optional<Settings> settings = ParseSettings(bytes, problem)) return *settings;
   std::fprintf(stderr, "kelvarin: ignoring the settings in %s: %s\n", path.c_str(),
                problem.c_str());

@@ -28,6 +28,11 @@ const ScoreRecord DefaultRecord = {"___", "0", "0", "--/--/---", 0};
 // unreadable, and its bytes are skipped without being kept.
 constexpr std::size_t MaxLineBytes = 4096;
 
+// The longest score file the game reads. The game writes ten lines of a few
+// dozen bytes; a longer file is none of its own and reads as a file of no
+// readable record, as a missing one does.
+constexpr std::size_t MaxScoreFileBytes = 8192;
+
 std::string Scrambled(std::string text) {
   ScrambleText(text, ScoreKey());
   return text;
@@ -41,22 +46,16 @@ std::string RecordLine(const std::string& name, const std::string& score, const 
 
 enum class LineRead { Line, TooLong, End };
 
-// One line of the file without its LF, taken a byte at a time from
-// nextByte (EOF at the end) so that no more than MaxLineBytes of it is ever
-// held.
-template <typename NextByte>
-LineRead ReadLine(NextByte&& nextByte, std::string& line) {
-  line.clear();
-  bool tooLong = false;
-  int c;
-  while ((c = nextByte()) != EOF && c != '\n') {
-    if (line.size() < MaxLineBytes)
-      line.push_back(static_cast<char>(c));
-    else
-      tooLong = true;
-  }
-  if (tooLong) return LineRead::TooLong;
-  if (c == EOF && line.empty()) return LineRead::End;
+// The next line of the bytes from next on, without its LF; next moves past
+// it.
+LineRead ReadLine(std::string_view bytes, std::size_t& next, std::string& line) {
+  if (next >= bytes.size()) return LineRead::End;
+  std::size_t end = bytes.find('\n', next);
+  if (end == std::string_view::npos) end = bytes.size();
+  const std::string_view taken = bytes.substr(next, end - next);
+  next = end + 1;
+  if (taken.size() > MaxLineBytes) return LineRead::TooLong;
+  line.assign(taken);
   return LineRead::Line;
 }
 
@@ -103,18 +102,12 @@ TopTen DefaultTable() {
   return table;
 }
 
-// The first ten lines of a file as records: a line that is no record, and a
-// line that is missing, give the default record.
-template <typename NextByte>
-TopTen ReadRecords(NextByte&& nextByte) {
-  TopTen table = DefaultTable();
-  std::string line;
-  for (ScoreRecord& record : table) {
-    const LineRead read = ReadLine(nextByte, line);
-    if (read == LineRead::End) break;
-    if (read == LineRead::Line) record = ParseRecord(line);
-  }
-  return table;
+std::string DefaultScoreFileBytes() {
+  std::string bytes;
+  for (int k = 0; k < 10; ++k)
+    bytes += RecordLine(DefaultRecord.name, DefaultRecord.score, DefaultRecord.level,
+                        DefaultRecord.date);
+  return bytes;
 }
 
 }  // namespace
@@ -134,28 +127,35 @@ double ScoreValue(const std::string& text) {
 
 void EnsureScoreFile(const Disk& disk) {
   const std::string path = PathOnDisk(disk, ScoreFile);
-  if (NameExists(path)) return;
-  std::string bytes;
-  for (int k = 0; k < 10; ++k)
-    bytes += RecordLine(DefaultRecord.name, DefaultRecord.score, DefaultRecord.level,
-                        DefaultRecord.date);
-  ReplaceFile(path, bytes);
+  if (path.empty() || NameExists(path)) return;
+  // Another game may be making it at the same moment.
+  const FileLock lock(path);
+  if (!NameExists(path)) ReplaceFile(path, DefaultScoreFileBytes());
 }
 
 double ReadTenthScore(const Disk& disk) { return ReadScoreFile(disk)[9].value; }
 
 TopTen ReadScoreFile(const Disk& disk) {
-  std::FILE* file = std::fopen(PathOnDisk(disk, ScoreFile).c_str(), "rb");
-  if (!file) return DefaultTable();
-  TopTen table = ReadRecords([file] { return std::getc(file); });
-  std::fclose(file);
-  return table;
+  if (const auto kept = disk.kept.find(ScoreFile); kept != disk.kept.end())
+    return ReadScoreBytes(kept->second);
+  std::string bytes;
+  if (ReadFileWithin(PathOnDisk(disk, ScoreFile), MaxScoreFileBytes, bytes) != 0)
+    return DefaultTable();
+  return ReadScoreBytes(bytes);
 }
 
+// The first ten lines of a file as records: a line that is no record, and a
+// line that is missing, give the default record.
 TopTen ReadScoreBytes(std::string_view bytes) {
+  TopTen table = DefaultTable();
+  std::string line;
   std::size_t next = 0;
-  return ReadRecords(
-      [&] { return next < bytes.size() ? static_cast<unsigned char>(bytes[next++]) : EOF; });
+  for (ScoreRecord& record : table) {
+    const LineRead read = ReadLine(bytes, next, line);
+    if (read == LineRead::End) break;
+    if (read == LineRead::Line) record = ParseRecord(line);
+  }
+  return table;
 }
 
 std::string ScoreFileBytes(const TopTen& table) {
@@ -165,8 +165,30 @@ std::string ScoreFileBytes(const TopTen& table) {
   return bytes;
 }
 
-void WriteScoreFile(const TopTen& table, const Disk& disk) {
-  ReplaceFile(PathOnDisk(disk, ScoreFile), ScoreFileBytes(table));
+bool WriteScoreFile(const TopTen& table, const Disk& disk) {
+  return ReplaceFile(PathOnDisk(disk, ScoreFile), ScoreFileBytes(table));
+}
+
+void UpdateScoreFile(Disk& disk, const std::function<TopTen(const TopTen&)>& change) {
+  const std::string path = PathOnDisk(disk, ScoreFile);
+  // A game with no place for its score file keeps its table in memory; the
+  // program said so when it started.
+  if (path.empty()) {
+    disk.kept[ScoreFile] = ScoreFileBytes(change(ReadScoreFile(disk)));
+    return;
+  }
+  const FileLock lock(path);
+  const std::string bytes = ScoreFileBytes(change(ReadScoreFile(disk)));
+  std::string problem;
+  if (ReplaceFile(path, bytes, &problem)) {
+    disk.kept.erase(ScoreFile);
+    return;
+  }
+  std::fprintf(stderr,
+               "kelvarin: could not save the high scores in %s: %s; they are kept until the "
+               "game ends\n",
+               path.c_str(), problem.c_str());
+  disk.kept[ScoreFile] = bytes;
 }
 
 }  // namespace kelvarin

@@ -136,7 +136,8 @@ TopTen WithNewEntry(const TopTen& table, const ScoreRecord& entry) {
 void InsertScore(Game& game, const std::string& name) {
   const ScoreRecord entry = {name, NumberText(game.state.score), NumberText(game.state.level),
                              DateString(game.pc), game.state.score};
-  WriteScoreFile(WithNewEntry(ReadScoreFile(game.pc.disk), entry), game.pc.disk);
+  UpdateScoreFile(game.pc.disk,
+                  [&entry](const TopTen& table) { return WithNewEntry(table, entry); });
 }
 
 void ShowScoreboard(Game& game, int fromOptionsMenu) {

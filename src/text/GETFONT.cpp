@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/strings.h"
 
 namespace kelvarin {
@@ -28,7 +28,7 @@ struct ErrorNumber {
   int system;
   int game;
 };
-constexpr std::array<ErrorNumber, 9> ErrorNumbers = {{
+constexpr std::array<ErrorNumber, 10> ErrorNumbers = {{
     {ENOENT, 2},
     {ENOTDIR, 3},
     {ENAMETOOLONG, 3},
@@ -37,6 +37,7 @@ constexpr std::array<ErrorNumber, 9> ErrorNumbers = {{
     {EACCES, 5},
     {EPERM, 5},
     {EISDIR, 5},
+    {ENODEV, 5},  // a device, a FIFO or a socket: no file to read
     {EROFS, 5},
 }};
 // Anything else is a device error, reported as 19 + the device's error number
@@ -53,46 +54,36 @@ int UpperBound(const FontStore& store) { return static_cast<int>(store.size()) -
 
 bool IsEmptyStore(const FontStore& store) { return store.size() <= 2; }
 
-// A font file read whole: its size, the bytes read, and 0, the short-read
-// code or the system's error of the read.
+// A font file read whole: its size, the bytes read, and 0 or the
+// short-read code.
 struct FontRead {
   int size = 0;
   std::vector<unsigned char> bytes;
   int error = 0;
 };
 
+// The longest font file a store can take: the first load makes the upper
+// bound the file's size plus 10. A longer file could never be loaded; it is
+// refused as a full store, unread.
+constexpr std::size_t MaxFontBytes = MaxUpperBound - FirstBase;
+
 // Opens and reads the file; false, with the error code, when it cannot be
-// opened or measured.
+// opened or read, is no regular file (a folder, a device, a FIFO), or is
+// longer than any store takes.
 bool ReadFontFile(const std::string& name, const Disk& disk, FontRead& read, int& error) {
   const std::string fileName = FontFileName(name);
   if (fileName == ".JFT") {
     error = PathNotFound;
     return false;
   }
-  std::FILE* file = std::fopen(PathOnDisk(disk, fileName).c_str(), "rb");
-  if (file == nullptr) {
-    error = GameErrorNumber(errno);
+  std::string bytes;
+  const int status = ReadFileWithin(PathOnDisk(disk, fileName), MaxFontBytes, bytes);
+  if (status != 0) {
+    error = status == EFBIG ? StoreFull : GameErrorNumber(status);
     return false;
   }
-  // A folder opens, but cannot be read.
-  const bool unreadable = std::fgetc(file) == EOF && std::ferror(file) != 0;
-  long size = -1;
-  if (!unreadable && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-    error = GameErrorNumber(errno);
-    std::fclose(file);
-    return false;
-  }
-  // A size the store could never take is told apart by the caller through
-  // the upper bound; keep it from overflowing on the way.
-  read.size = size > MaxUpperBound + 1 ? MaxUpperBound + 1 : static_cast<int>(size);
-  read.bytes.resize(static_cast<std::size_t>(read.size));
-  read.bytes.resize(std::fread(read.bytes.data(), 1, read.bytes.size(), file));
-  if (std::ferror(file) != 0)
-    read.error = GameErrorNumber(errno);
-  else if (static_cast<int>(read.bytes.size()) < read.size)
-    read.error = ShortRead;
-  std::fclose(file);
+  read.size = static_cast<int>(bytes.size());
+  read.bytes.assign(bytes.begin(), bytes.end());
   return true;
 }
 

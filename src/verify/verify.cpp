@@ -102,9 +102,9 @@ class Scratch {
   std::string path_;
 };
 
-Ending Replay(std::istream& recording, const ReplayScript& script, const Disk& disk) {
+Ending Replay(std::istream& recording, const ReplayReader& script, const Disk& disk) {
   std::ostream replies(nullptr);  // the harness's replies are not wanted
-  HeadlessDevice harness(recording, replies, {script.clockStart, script.date});
+  HeadlessDevice harness(recording, replies, {script.ClockStart(), script.Date()});
   Ending ending;
   const GameWatch watch{nullptr, [&](Game& game, int code) {
                           ending.notes =
@@ -146,10 +146,12 @@ int VerifyRecording(const std::string& path, Disk disk, const std::string& start
     file.seekg(0);
   };
   Rewind();
-  ReplayScript script;
-  std::string problem;
-  if (!ReadReplayScript(file, script, problem)) {
-    err << path << ": " << problem << ": the recording is damaged and cannot be replayed\n";
+  // Read through once, a line at a time: its start, how long it runs, and
+  // whether it is whole.
+  ReplayReader script(file);
+  while (script.Next()) script.Take();
+  if (!script.Error().empty()) {
+    err << path << ": " << script.Error() << ": the recording is damaged and cannot be replayed\n";
     return NotVerified;
   }
   Rewind();
@@ -189,7 +191,7 @@ int VerifyRecording(const std::string& path, Disk disk, const std::string& start
     if (recorded->text != mine) {
       err << path << ": line " << recorded->line << ": `# end " << kind
           << "` differs, the replay ended at " << Moment(ending.at) << " (the recording runs to "
-          << Moment(script.end) << "): " << Differences(recorded->text, mine) << "\n";
+          << Moment(script.End()) << "): " << Differences(recorded->text, mine) << "\n";
       return NotVerified;
     }
   }

@@ -6,6 +6,8 @@
 // message and said where it looked), where the score file went, and that
 // nothing else was written anywhere.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -13,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/resource_files.h"
+#include "program/game_folders.h"
 #include "program_run.h"
 #include "score_table.h"
 #include "sealed.h"
+#include "support/unprivileged.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -144,6 +149,65 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FileSearchTest, ::testing::ValuesIn(Layouts),
                          [](const auto& layout) { return std::string(layout.param.name); });
+
+// The places a game may keep its score file, as the search is given them.
+FolderPlaces InstalledPlaces(const fs::path& root) {
+  FolderPlaces places;
+  places.current = (root / Current).string();
+  places.executableFolder = (root / ProgramFolder).string();
+  return places;
+}
+
+// An installed game with no home to keep its scores in: HOME unset and a
+// user the password database gives no home folder, or gives one that
+// cannot be made. Expected: the game never keeps its score file in the
+// package's folder, even where that folder may be written; without a home
+// it has no score file at all and says so.
+TEST(GameFoldersTest, AnInstalledGameWithoutAHomeHasNoScoreFile) {
+  TempFolder root;
+  for (const char* folder : {Current, ProgramFolder, Installed})
+    fs::create_directories(root.Path() / folder);
+  for (const char* name : ResourceFiles)
+    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, root.Path() / Installed / name);
+  const GameFolders folders = FindGameFolders(InstalledPlaces(root.Path()));
+  ASSERT_TRUE(folders.found);
+  EXPECT_FALSE(HasScoreFile(folders));
+  EXPECT_EQ(PathOnDisk(folders.disk, "KELVARIN.SCR"), "");
+  FolderPlaces withHome = InstalledPlaces(root.Path());
+  withHome.home = "/home/player";
+  EXPECT_EQ(PathOnDisk(FindGameFolders(withHome).disk, "KELVARIN.SCR"),
+            "/home/player/.local/share/kelvarin/KELVARIN.SCR");
+}
+
+TEST(GameFoldersTest, AnInstalledGameRunWithoutHomeNeverWritesIntoItsPackage) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root, to run the game as a user whose home cannot be made";
+  const passwd* user = getpwuid(UnprivilegedId);
+  if (!user || fs::exists(user->pw_dir)) GTEST_SKIP() << "the unprivileged user has a home";
+  TempFolder root, output;
+  for (const char* folder : {Current, ProgramFolder, Installed})
+    fs::create_directories(root.Path() / folder);
+  const fs::path program = root.Path() / ProgramFolder / "kelvarin";
+  fs::copy_file(KELVARIN_HEADLESS_BINARY, program);
+  for (const char* name : ResourceFiles)
+    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, root.Path() / Installed / name);
+  // Every folder of the tree, the package's included, may be written by
+  // the player.
+  LendFolder(root.Path().string());
+  LendFolder(output.Path().string());
+  for (const auto& entry : fs::recursive_directory_iterator(root.Path()))
+    LendFolder(entry.path().string());
+  const std::set<std::string> before = Tree(root.Path());
+  AsUnprivilegedUser([&] {
+    const ProgramRun run =
+        RunProgram(program, {"--headless"}, root.Path() / Current,
+                   {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}},
+                   "run 6000\nkey x\nrun 200\nquit\n", output.Path());
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("for the high scores"), std::string::npos) << run.err;
+    EXPECT_EQ(Tree(root.Path()), before) << "nothing written anywhere, the package's folder least";
+  });
+}
 
 }  // namespace
 }  // namespace kelvarin::testing

@@ -213,7 +213,9 @@ TEST_F(KilledWriteTest, NewScoreKilledAtAnyMomentLeavesTheOldTableOrTheNew) {
     const std::string bytes = Bytes(File());
     ASSERT_TRUE(bytes == old || bytes == updated) << "round " << round << ": " << TableFault(bytes);
     (bytes == old ? sawOld : sawNew) += 1;
-    ASSERT_LE(LeftOver(), 1u) << "round " << round;
+    // Its new table, and the lock file it held, which the next writer takes
+    // and clears.
+    ASSERT_LE(LeftOver(), 2u) << "round " << round;
   }
   EXPECT_GT(sawOld, 0) << "some kills came before the new table";
   EXPECT_GT(sawNew, 0) << "some kills came after it";
@@ -278,7 +280,8 @@ TEST(KilledGameTest, GameKilledAroundTheWriteOfItsInitialsLeavesTheOldTableOrThe
     ASSERT_TRUE(bytes == game.Before() || bytes == updated)
         << "round " << round << ": " << TableFault(bytes);
     (bytes == updated ? sawNew : sawOld) += 1;
-    ASSERT_LE(game.LeftOver(), 1u) << "round " << round;
+    // Its new table and the lock file it held, at most.
+    ASSERT_LE(game.LeftOver(), 2u) << "round " << round;
   }
   EXPECT_GT(sawOld, 0) << "some kills came before the new table";
   EXPECT_GT(sawNew, 0) << "some kills came after it";

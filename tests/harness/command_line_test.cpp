@@ -168,7 +168,40 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--headless", "--record", "no_such_folder/game.rec"},
                       std::vector<std::string>{"--headless", "--replay", "stdin"},
                       std::vector<std::string>{"--replay", "stdin", "--record", "game.rec"},
-                      std::vector<std::string>{"--replay", "no_such_recording"}));
+                      std::vector<std::string>{"--replay", "no_such_recording"},
+                      // A folder, where a file is named.
+                      std::vector<std::string>{"--headless", "--script", "."},
+                      std::vector<std::string>{"--replay", "."},
+                      std::vector<std::string>{"--headless", "--scores", "."},
+                      std::vector<std::string>{"--headless", "--record", "."},
+                      std::vector<std::string>{"--scores", ".", "--record", "game.rec"},
+                      // A device, where a recording to play is named.
+                      std::vector<std::string>{"--replay", "/dev/zero"}));
+
+// A recording onto the script it records would empty the script before a
+// line of it is read: refused, by whatever name the script is given.
+TEST_F(CommandLineTest, ARecordingOntoItsOwnScriptIsRefusedAndTheScriptKept) {
+  Write("commands", "shown\n");
+  fs::create_symlink("commands", folder / "again");
+  for (const char* record : {"commands", "./commands", "again"}) {
+    const ProgramRun run = Run({"--headless", "--script", "commands", "--record", record});
+    EXPECT_EQ(run.code, 2) << record;
+    EXPECT_NE(run.err.find("--record would write over the script"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Contents(folder / "commands"), "shown\n") << record;
+  }
+}
+
+TEST_F(CommandLineTest, AFolderWhereAFileIsNamedIsRefusedSayingSo) {
+  fs::create_directory(folder / "saved");
+  for (const char* option : {"--script", "--scores", "--record"}) {
+    const ProgramRun run = Run({"--headless", option, "saved"});
+    EXPECT_EQ(run.code, 2) << option;
+    EXPECT_NE(run.err.find(std::string(option) + " names a folder, not a file: saved"),
+              std::string::npos)
+        << run.err;
+  }
+}
 
 TEST_F(CommandLineTest, ARecordingThatIsNoScriptIsRefusedBeforeTheWindowOpens) {
   Write("game.rec", "# Kelvarin\nrun 100\nkey Enter\njump 3\n");

@@ -268,33 +268,72 @@ TEST(ReplayScriptTest, TheHeadersStartAndEachInputAtItsMoment) {
       "run 7\n"
       "quit\n"
       "press left\n");
-  ReplayScript script;
-  std::string error;
-  ASSERT_TRUE(ReadReplayScript(text, script, error)) << error;
-  EXPECT_EQ(ClockText(script.clockStart), "23:59:30");
-  EXPECT_EQ(DateText(script.date), "02-29-2024");
-  EXPECT_EQ(script.end, 1527 * Ms);
-  EXPECT_TRUE(script.quits);
+  ReplayReader script(text);
+  EXPECT_EQ(ClockText(script.ClockStart()), "23:59:30");
+  EXPECT_EQ(DateText(script.Date()), "02-29-2024");
   using Kind = HostInput::Kind;
   std::vector<std::string> inputs;
-  for (const auto& [at, input] : script.inputs)
+  for (const ScriptInput* next; (next = script.Next()); script.Take()) {
+    const auto& [at, input] = *next;
     inputs.push_back(std::to_string(at / Ms) + " " +
                      (input.kind == Kind::Key ? KeystrokeWord(input.key)
                       : input.kind == Kind::Pointer
                           ? std::to_string(input.x) + "," + std::to_string(input.y)
                           : (input.button == LeftButton ? "left" : "right")));
+  }
+  EXPECT_EQ(script.Error(), "");
+  EXPECT_EQ(script.End(), 1527 * Ms);
+  EXPECT_TRUE(script.Quits());
   EXPECT_EQ(inputs, (std::vector<std::string>{"1500 Enter", "1520 a", "1520 Space", "1520 b",
                                               "1520 100,-5", "1520 right"}));
 }
 
 TEST(ReplayScriptTest, ALineThatIsNoCommandIsAnErrorNamingIt) {
-  for (const char* line :
-       {"jump 3", "run -1", "run", "key F13", "key ab", "move 1", "press middle", "quit now"}) {
+  for (const char* line : {"jump 3", "run -1", "run", "run 1e3", "key F13", "key ab", "move 1",
+                           "press middle", "quit now"}) {
     std::istringstream text(std::string("# a header\nrun 10\n") + line + "\n");
-    ReplayScript script;
     std::string error;
-    EXPECT_FALSE(ReadReplayScript(text, script, error)) << line;
+    EXPECT_FALSE(CheckReplayScript(text, error)) << line;
     EXPECT_TRUE(error.starts_with("line 3: ")) << line << ": " << error;
+  }
+}
+
+// A script is refused where it would grant more time than any game takes
+// (the sum of its runs checked before it is added, so it never overflows),
+// and where a line is longer than any script holds: /dev/zero as a
+// recording is one endless line.
+TEST(ReplayScriptTest, TooMuchTimeOrTooLongALineEndsTheScriptThere) {
+  const std::string most = std::to_string(MaxScriptMs);
+  const struct {
+    std::string script;
+    std::string error;  // how it starts
+  } cases[] = {
+      {"run " + most + "\nkey x\n", ""},
+      {"run " + most + "\nrun 1\n", "line 2: the script grants more than"},
+      {"run 1\nrun " + std::to_string(MaxScriptMs + 1) + "\n", "line 2: the script grants"},
+      {std::string(4000, '#') + "\nrun 9223372036854775807\n", "line 2: the script grants"},
+      {"run 10\nrun 99999999999999999999\n", "line 2: not a command"},
+      {"key x\ntext " + std::string(MaxScriptLineBytes, 'a') + "\n", "line 2: longer than"},
+      {"key x\n" + std::string(100000, '\0'), "line 2: longer than"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream text(c.script);
+    std::string error;
+    EXPECT_EQ(CheckReplayScript(text, error), c.error.empty()) << c.script.substr(0, 40);
+    EXPECT_TRUE(error.starts_with(c.error)) << error;
+  }
+  // Past the limit nothing more is played: one run of the largest a harness
+  // takes fits, a second does not.
+  for (int repeat : {1, 5000}) {
+    std::string lines;
+    for (int k = 0; k < repeat; ++k) lines += "run 2147483647\nkey x\n";
+    std::istringstream text(lines);
+    ReplayReader script(text);
+    int inputs = 0;
+    for (; script.Next(); script.Take()) ++inputs;
+    EXPECT_LE(script.End(), MaxScriptMs * Ms);
+    EXPECT_EQ(inputs, 1) << repeat;
+    EXPECT_EQ(script.Error().empty(), repeat == 1) << script.Error();
   }
 }
 

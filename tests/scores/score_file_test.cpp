@@ -9,11 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/play_screen.h"
+#include "scores/top_ten.h"
 #include "support/test_game.h"
 #include "support/unprivileged.h"
 
@@ -21,6 +25,7 @@ namespace kelvarin::testing {
 namespace {
 
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 // The scrambling of one field, written out here on its own: byte i XOR
 // (key byte i mod 8 with its top bit inverted).
@@ -199,9 +204,16 @@ std::vector<HostileFile> HostileFiles() {
       {"last line without its end", noEnd, {"A", "A", "A", "A", "A", "A", "A", "A", "A", "C"}},
       {"bare line feeds", bareEnds, NamesThenDefaults({"A", "B"})},
       {"NUL inside a field", withNul, NamesThenDefaults({std::string("N\0O", 3)})},
-      {"huge line", a + std::string(1 << 20, 'x') + "\r\n" + c,
+      {"line longer than any record", a + std::string(4097, 'x') + "\r\n" + c,
        NamesThenDefaults({"A", "___", "C"})},
-      {"huge line without an end", a + std::string(8 << 20, '\xc1'), NamesThenDefaults({"A"})},
+      {"line longer than any record without an end", a + std::string(5000, '\xc1'),
+       NamesThenDefaults({"A"})},
+      // A file longer than any the game writes is not its own: no record of
+      // it is read.
+      {"huge line", a + std::string(1 << 20, 'x') + "\r\n" + c, NamesThenDefaults({})},
+      {"huge line without an end", a + std::string(8 << 20, '\xc1'), NamesThenDefaults({})},
+      {"ten records past the longest file", Repeat(b, 10) + std::string(8192, 'x'),
+       NamesThenDefaults({})},
       {"stray bytes after the tenth line", Repeat(b, 10) + "stray,,,\r\n\x1a\x00junk"s,
        std::vector<std::string>(10, "B")},
       {"eleven records", Repeat(b, 10) + a, std::vector<std::string>(10, "B")},
@@ -368,6 +380,85 @@ TEST_F(ScoreFileTest, RewriteReplacesTheFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(seenByReader, before);
   EXPECT_EQ(ReadScoreFile()[0].name, "NEW");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{ScoreFile});
+}
+
+// A table that cannot be saved: the score file is a folder, a link to a
+// device, a FIFO, in a folder that refuses writes, on a full disk, or the
+// game has no place for a score file at all. Expected: one line on standard
+// error for each score that could not be saved (none where there is no
+// place, which the program tells once as it starts), and the table kept in
+// memory, so that the score board and the next game of the run see every
+// entry; the thing at the file's name stays as it stood.
+struct Unsaveable {
+  const char* what;
+  std::function<void(Disk&)> make;
+  bool told;
+};
+
+std::vector<Unsaveable> Unsaveables() {
+  return {
+      {"a folder", [](Disk&) { ASSERT_EQ(mkdir(ScoreFile, 0755), 0); }, true},
+      {"a link to /dev/null", [](Disk&) { ASSERT_EQ(symlink("/dev/null", ScoreFile), 0); }, true},
+      {"a FIFO", [](Disk&) { ASSERT_EQ(mkfifo(ScoreFile, 0644), 0); }, true},
+      {"a folder that refuses writes", [](Disk&) { ASSERT_EQ(chmod(".", 0555), 0); }, true},
+      {"no place for a score file", [](Disk& disk) { disk.elsewhere[ScoreFile] = ""; }, false},
+  };
+}
+
+ScoreRecord Entry(const std::string& name, double score) {
+  return {name, NumberText(score), " 2", "03-04-2005", score};
+}
+
+void EnterTwoScoresThatCannotBeSaved() {
+  for (const Unsaveable& u : Unsaveables()) {
+    SCOPED_TRACE(u.what);
+    Disk disk;
+    u.make(disk);
+    const fs::file_type type = fs::symlink_status(ScoreFile).type();
+    ::testing::internal::CaptureStderr();
+    UpdateScoreFile(disk, [](const TopTen& t) { return WithNewEntry(t, Entry("ONE", 300)); });
+    UpdateScoreFile(disk, [](const TopTen& t) { return WithNewEntry(t, Entry("TWO", 200)); });
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    chmod(".", 0755);
+    const TopTen table = ReadScoreFile(disk);
+    EXPECT_EQ(table[0].name, "ONE");
+    EXPECT_EQ(table[1].name, "TWO");
+    EXPECT_EQ(table[2].name, "___");
+    EXPECT_EQ(ReadTenthScore(disk), 0);
+    const std::string line = "kelvarin: could not save the high scores in ";
+    std::size_t lines = 0;
+    for (std::size_t at = told.find(line); at != std::string::npos; at = told.find(line, at + 1))
+      ++lines;
+    EXPECT_EQ(lines, u.told ? 2u : 0u) << told;
+    EXPECT_EQ(fs::symlink_status(ScoreFile).type(), type) << "left as it stood";
+    std::error_code ignored;
+    fs::remove_all(ScoreFile, ignored);
+  }
+}
+
+TEST_F(ScoreFileTest, AScoreThatCannotBeSavedIsToldAndKeptForTheRun) {
+  LendFolder(folder.Path());
+  AsUnprivilegedUser(EnterTwoScoresThatCannotBeSaved);
+}
+
+TEST_F(ScoreFileTest, AScoreThatCannotBeSavedOnAFullDiskIsToldAndKept) {
+  EnsureScoreFile();
+  const std::string before = FileBytes(ScoreFile);
+  Disk disk;
+  ::testing::internal::CaptureStderr();
+  {
+    FullDisk full(100);
+    UpdateScoreFile(disk, [](const TopTen& t) { return WithNewEntry(t, Entry("ONE", 300)); });
+  }
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("could not save the high scores"),
+            std::string::npos);
+  EXPECT_EQ(FileBytes(ScoreFile), before);
+  EXPECT_EQ(ReadScoreFile(disk)[0].name, "ONE");
+  // Once the disk takes it again, the table kept is the one saved.
+  UpdateScoreFile(disk, [](const TopTen& t) { return WithNewEntry(t, Entry("TWO", 200)); });
+  EXPECT_EQ(disk.kept.count(ScoreFile), 0u);
+  EXPECT_EQ(ReadScoreFile()[0].name, "ONE");
+  EXPECT_EQ(ReadScoreFile()[1].name, "TWO");
 }
 
 }  // namespace

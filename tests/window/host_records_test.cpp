@@ -50,7 +50,7 @@ class ScreenshotFolder : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
   void Touch(const char* name) { std::ofstream(folder / name) << "x"; }
-  std::string Next() { return NextScreenshotPath(folder).filename().string(); }
+  std::string Next() { return SaveNumberedScreenshot(folder, "png").filename().string(); }
 };
 
 TEST_F(ScreenshotFolder, TheFirstIsNumberOne) { EXPECT_EQ(Next(), "kelvarin-001.png"); }
@@ -60,6 +60,26 @@ TEST_F(ScreenshotFolder, TakesTheFirstFreeNumber) {
   Touch("kelvarin-002.png");
   Touch("kelvarin-004.png");
   EXPECT_EQ(Next(), "kelvarin-003.png");
+}
+
+TEST_F(ScreenshotFolder, EachSavedTakesTheNextNumber) {
+  EXPECT_EQ(Next(), "kelvarin-001.png");
+  EXPECT_EQ(Next(), "kelvarin-002.png");
+  std::ifstream saved(folder / "kelvarin-002.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "png");
+}
+
+// A link in the folder, even one that leads nowhere, is a taken name: the
+// screenshot is never written where it leads.
+TEST_F(ScreenshotFolder, ALinkIsATakenNameAndItsTargetStaysUnwritten) {
+  const std::filesystem::path target = folder / "elsewhere";
+  std::filesystem::create_symlink(target, folder / "kelvarin-001.png");
+  Touch("kelvarin-002.png");
+  std::filesystem::create_symlink(folder / "kelvarin-002.png", folder / "kelvarin-003.png");
+  EXPECT_EQ(Next(), "kelvarin-004.png");
+  EXPECT_FALSE(std::filesystem::exists(target));
+  std::ifstream kept(folder / "kelvarin-002.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "x");
 }
 
 TEST_F(ScreenshotFolder, OtherFilesDoNotCount) {

@@ -74,7 +74,7 @@ TEST(Terminal, OneKeyEndsTheMissingFilesMessage) {
 }
 
 TEST(Terminal, AStopSignalEndsTheMissingFilesMessageAtOnce) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     TempFolder folder;
     int terminal = -1;
     const pid_t pid = StartGameOnTerminal(folder.Path(), terminal);

@@ -42,6 +42,9 @@ void CatchStopSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  // A closed terminal or a logout: the game ends as it does for SIGTERM,
+  // its settings kept.
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 bool StopAsked() { return stopAsked != 0; }

@@ -47,9 +47,8 @@ struct SdlHost final : SliceSteps {
   HostClock real;
   VirtualClock clock;
   RealTimeSlices slices;
-  std::deque<SDL_Event> events;          // taken from the window system while the host slept
-  const ReplayScript* replay = nullptr;  // played back instead of the player's input
-  std::size_t replayNext = 0;            // its next input
+  std::deque<SDL_Event> events;    // taken from the window system while the host slept
+  ReplayReader* replay = nullptr;  // played back instead of the player's input
   bool replayOver = false;
 
   bool windowOpen = false;
@@ -134,8 +133,8 @@ void PresentChanges(SdlHost& host, const Machine& pc, std::int64_t now) {
 }
 
 // What the player sees at 4:3 through the window's sharp scaler: at the
-// size of the window's 4:3 view, at least 640 x 480.
-bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& path) {
+// size of the window's 4:3 view, at least 640 x 480, as a PNG file's bytes.
+bool EncodeScreenshot(const SdlHost& host, const Machine& pc, std::string& png) {
   int width = 0, height = 0;
   SDL_GetWindowSize(host.window.window, &width, &height);
   ViewRect view = FitView(width, height);
@@ -144,7 +143,10 @@ bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& 
   RenderFrame(pc.surface, pc.mouse, frame);
   Frame picture(static_cast<std::size_t>(view.w) * view.h);
   Scale(SharpScaler(view.w, view.h), frame, {0, 0, view.w, view.h}, picture.data(), view.w);
-  return WritePng(path, picture.data(), view.w, view.h);
+  std::vector<unsigned char> bytes;
+  if (!EncodePng(picture.data(), view.w, view.h, bytes)) return false;
+  png.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 // The title says when the game stands still for the player being away,
@@ -160,8 +162,10 @@ std::string WindowTitle(const SdlHost& host, const Machine& pc) {
 // What the player sees, at 4:3 as the sharp window shows it, into the next
 // free kelvarin-NNN.png; the title names it for a while.
 void SaveScreenshot(SdlHost& host, const Machine& pc) {
-  const std::filesystem::path path = NextScreenshotPath(".");
-  if (path.empty() || !WriteScreenshot(host, pc, path.string())) {
+  std::string png;
+  const std::filesystem::path path =
+      EncodeScreenshot(host, pc, png) ? SaveNumberedScreenshot(".", png) : "";
+  if (path.empty()) {
     std::fprintf(stderr, "Kelvarin could not save a screenshot\n");
     return;
   }
@@ -291,13 +295,13 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
 // The replay's input whose moment has come; at its end the game holds
 // still, or the program ends where the script quits.
 void DeliverReplay(SdlHost& host, Machine& pc) {
-  const ReplayScript& script = *host.replay;
-  while (host.replayNext < script.inputs.size() &&
-         script.inputs[host.replayNext].at <= host.clock.now)
-    DeliverInput(host.clock, pc, script.inputs[host.replayNext++].input);
-  if (host.replayOver || host.replayNext < script.inputs.size() || host.clock.now < script.end)
-    return;
-  if (script.quits) throw ProgramEnd{0, ""};
+  ReplayReader& script = *host.replay;
+  for (const ScriptInput* next; (next = script.Next()) && next->at <= host.clock.now; script.Take())
+    DeliverInput(host.clock, pc, next->input);
+  if (host.replayOver || script.Next() || host.clock.now < script.End()) return;
+  if (script.Quits()) throw ProgramEnd{0, ""};
+  if (!script.Error().empty())
+    std::fprintf(stderr, "kelvarin: the replay ends early: %s\n", script.Error().c_str());
   host.replayOver = true;
 }
 
@@ -407,8 +411,8 @@ void SdlHost::SleepUntil(std::int64_t moment) {
 // that each input comes at its moment.
 std::int64_t SdlHost::GrantLimit() {
   if (!replay) return std::numeric_limits<std::int64_t>::max();
-  const ReplayScript& script = *replay;
-  return replayNext < script.inputs.size() ? script.inputs[replayNext].at : script.end;
+  const ScriptInput* next = replay->Next();
+  return next ? next->at : replay->End();
 }
 
 SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale)
@@ -450,10 +454,10 @@ std::int64_t SdlDevice::StartTimeOfDay() const { return host_->clock.dayStart; }
 
 void SdlDevice::Record(Recorder& recorder) { RecordInto(host_->clock, recorder); }
 
-void SdlDevice::Replay(const ReplayScript& script) {
+void SdlDevice::Replay(ReplayReader& script) {
   host_->replay = &script;
-  host_->clock.dayStart = script.clockStart;
-  today_ = script.date;
+  host_->clock.dayStart = script.ClockStart();
+  today_ = script.Date();
 }
 
 std::optional<WindowStart> SdlDevice::WindowNow() const {

@@ -15,7 +15,7 @@ namespace kelvarin {
 
 struct SdlHost;
 class Recorder;
-struct ReplayScript;
+class ReplayReader;
 
 class SdlDevice : public VirtualClockDevice {
  public:
@@ -37,7 +37,7 @@ class SdlDevice : public VirtualClockDevice {
   // clock and date; the host's own keys and closing the window still work.
   // When it ends, the game holds still (or the program ends, after `quit`).
   // The script must outlive the device.
-  void Replay(const ReplayScript& script);
+  void Replay(ReplayReader& script);
   // False: the game runs on while the window has no focus or is minimised
   // (by default it stands still until the player is back).
   void PauseWhenAway(bool pause);

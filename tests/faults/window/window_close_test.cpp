@@ -5,7 +5,7 @@
 // the initials entry, the score board and the play-again question of a
 // lost game, the exit screen); there the window is asked to close, as a
 // window manager's close button does, or is destroyed under the game, or
-// the game is sent SIGTERM or SIGINT.
+// the game is sent SIGTERM, SIGINT or SIGHUP.
 // Expected: the program ends within a few seconds (within a second for a
 // signal), with code 0 when asked to close or signalled and never killed
 // by a signal, never hangs, and the score file holds
@@ -87,7 +87,7 @@ const std::vector<Step> AtTheInitials =
 const std::vector<Step> AtTheGameOverScoreboard =
     Then(AtTheInitials, {Press("Return"), AwaitThe(BluePage)});
 
-enum class Close { Ask, Destroy, Terminate, Interrupt };
+enum class Close { Ask, Destroy, Terminate, Interrupt, HangUp };
 
 struct Dialog {
   const char* name;
@@ -128,6 +128,8 @@ const Dialog Dialogs[] = {
     {"LevelStartPromptTerminated", {AwaitThe(Prompt)}, Close::Terminate, "___"},
     {"CountdownInterrupted", InTheLevel, Close::Interrupt, "___"},
     {"InitialsEntryTerminated", AtTheInitials, Close::Terminate, "___"},
+    {"CountdownHungUp", InTheLevel, Close::HangUp, "___"},
+    {"InitialsEntryHungUp", AtTheInitials, Close::HangUp, "___"},
 };
 
 class WindowCloseTest : public ::testing::TestWithParam<Dialog> {
@@ -235,8 +237,12 @@ TEST_P(WindowCloseTest, ProgramEndsWithCodeZeroAndTheTableStaysWhole) {
     game.AskToClose();
     EXPECT_EQ(game.AwaitExit(5s), 0) << "the game said: " << game.Output();
   } else if (dialog.close != Close::Destroy) {
-    game.Signal(dialog.close == Close::Terminate ? SIGTERM : SIGINT);
+    game.Signal(dialog.close == Close::Terminate   ? SIGTERM
+                : dialog.close == Close::Interrupt ? SIGINT
+                                                   : SIGHUP);
     EXPECT_EQ(game.AwaitExit(1s), 0) << "the game said: " << game.Output();
+    EXPECT_NE(game.ReadFile("config/kelvarin/kelvarin.ini").find("width="), std::string::npos)
+        << "the window's settings are kept";
   } else {
     // The window system ends the program at the game's next request to
     // the window that is gone: an end of its own, not a signal.
