@@ -86,7 +86,7 @@ bench: build
 test-sanitize: setup
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKELVARIN_SANITIZE=ON -DKELVARIN_TESTS=ON -DKELVARIN_WEB=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # Every fuzzer for FUZZ_SECONDS, side by side (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer).

@@ -105,8 +105,16 @@ TEST_F(PackageTest, TheInstalledGamePlaysFromAnyFolderAndKeepsItsScoresInTheData
 TEST_F(PackageTest, DebiansChecksPass) {
   std::string output;
   // Pedantic, with the informational tags too (the hardening ones among
-  // them): nothing at all is said.
-  EXPECT_EQ(Check("lintian --pedantic -I --fail-on error,warning,info,pedantic " +
+  // them): nothing at all is said. A build under the sanitizers leaves the
+  // hardening flags out (they do not mix), so its package is spared the
+  // tags that say so; the package that ships is a plain build's.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string spared =
+      " --suppress-tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro";
+#else
+  const std::string spared;
+#endif
+  EXPECT_EQ(Check("lintian --pedantic -I --fail-on error,warning,info,pedantic" + spared + " " +
                       Quoted(package_.string()),
                   output),
             0)

@@ -105,8 +105,11 @@ PrivateDisplay::PrivateDisplay(const std::string& screen) {
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
     const std::string fd = std::to_string(ready[1]);
+    // -noreset: the server stays up between clients rather than starting
+    // anew when the last one leaves, which refuses a test's next window
+    // for as long as that takes.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);

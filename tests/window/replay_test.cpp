@@ -220,7 +220,7 @@ HarnessOptions StartOf(const std::string& recording) {
 TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToTheSameEnd) {
   const TempFolder played;
   CopyResources(played.Path());
-  Start(played, {"--record", "game.rec"});
+  ASSERT_NO_FATAL_FAILURE(Start(played, {"--record", "game.rec"}));
   ASSERT_NO_FATAL_FAILURE(StartTheLevel());
   const auto levelStart = std::chrono::steady_clock::now();
   Place(5, 6);
@@ -269,7 +269,8 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   const TempFolder replayed;
   CopyResources(replayed.Path());
   std::filesystem::copy_file(played.Path() / "game.rec", replayed.Path() / "game.rec");
-  Start(replayed, {"--replay", "game.rec"}, "Kelvarin: the replay has ended", 120s);
+  ASSERT_NO_FATAL_FAILURE(
+      Start(replayed, {"--replay", "game.rec"}, "Kelvarin: the replay has ended", 120s));
   const RgbImage again = Screenshot(replayed);
   EXPECT_EQ(PixelsApart(MappedBack(again), end), 0) << "the replay's last frame";
   AskToClose(display_->Name(), window_.id);
@@ -279,7 +280,7 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
 TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   const TempFolder played;
   CopyResources(played.Path());
-  Start(played, {"--record", "game.rec"});
+  ASSERT_NO_FATAL_FAILURE(Start(played, {"--record", "game.rec"}));
   ASSERT_NO_FATAL_FAILURE(StartTheLevel());
   Place(5, 6);
   Place(6, 6);
@@ -323,7 +324,7 @@ TEST_F(ReplayWindowTest, AwayTheGameStandsStillUnlessTheSettingsSayRunOn) {
     std::ofstream(played.Path() / "config/kelvarin/kelvarin.ini")
         << "width=1280\nheight=960\nx=0\ny=0\npause_when_away=" << (pause ? "true" : "false")
         << "\n";
-    Start(played, {});
+    ASSERT_NO_FATAL_FAILURE(Start(played, {}));
     ASSERT_NO_FATAL_FAILURE(StartTheLevel());
     std::this_thread::sleep_for(1500ms);
     // Below the game's window, so that it covers none of it; made once the
