@@ -31,7 +31,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The frame as the page shows it: 0xRRGGBB a pixel, read in one call.
 async function readFrame(page) {
   const bytes = await page.evaluate(() => {
-    const data = document.getElementById('frame').getContext('2d').getImageData(0, 0, 640, 350).data;
+    const data = document.getElementById('view').getContext('2d').getImageData(0, 0, 640, 350).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);
@@ -131,7 +131,7 @@ function recordPictures() {
       const present = value.present;
       value.present = (...args) => {
         present(...args);
-        const data = document.getElementById('frame').getContext('2d').getImageData(0, 0, 640, 350).data;
+        const data = document.getElementById('view').getContext('2d').getImageData(0, 0, 640, 350).data;
         window.kelvarinPictures.push(Points.map(([x, y]) => {
           const i = 4 * (y * 640 + x);
           return data[i] << 16 | data[i + 1] << 8 | data[i + 2];
@@ -356,6 +356,8 @@ async function main() {
   // With a resource file missing, the game's character screen shows its
   // message in the page, and a key ends the game.
   await check('the character screen shows in the page when a file is missing', async () => {
+    // The offline copy would answer from its cache, past the interception.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', async (request) => {
       if (!request.url().endsWith('/kelvarin.js')) {

@@ -1,17 +1,23 @@
-// The page around the game: the picture on the canvas, the keys and the
-// pointer the game is given, the speaker through WebAudio, the character
-// screen as text, and the saved files in IndexedDB. The game's host
-// (web_device.cpp) calls KelvarinPage at the end of each slice of time.
+// The page around the game: the picture on the canvas, the keys, the pointer
+// and the touches the game is given, the page's own buttons for the game's
+// keys, the speaker through WebAudio, the character screen as text, the
+// saved files in IndexedDB, the pause while the page is away and the
+// offline copy (sw.js). The game's host (web_device.cpp) calls KelvarinPage
+// at the end of each slice of time.
 'use strict';
 
 var KelvarinPage = (() => {
   const Width = 640, Height = 350;
   const view = document.getElementById('view');
-  const frame = document.getElementById('frame');
-  const frameContext = frame.getContext('2d');
+  const viewContext = view.getContext('2d');
   const consoleText = document.getElementById('console');
   const screen = document.getElementById('screen');
   const status = document.getElementById('status');
+  const paused = document.getElementById('paused');
+  const typing = document.getElementById('typing');
+
+  // The page's input kinds, by the names the host gives them.
+  const Kind = {Character: 1, NamedKey: 2, Pointer: 3, Press: 4};
 
   // Input waits here for the end of the game's slice; an event cuts the
   // slice's sleep short.
@@ -21,52 +27,65 @@ var KelvarinPage = (() => {
     events.push(event);
     if (wake) wake();
   }
-
-  // The picture: the 640 x 350 frame scaled up by whole numbers, sharp,
-  // then the last step smooth to the canvas's size at 4:3.
-  const sharp = document.createElement('canvas');
-  let graphics = false;
-  function draw() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(view.clientWidth * ratio));
-    const height = Math.max(1, Math.round(view.clientHeight * ratio));
-    if (view.width !== width || view.height !== height) {
-      view.width = width;
-      view.height = height;
-    }
-    const context = view.getContext('2d');
-    if (!graphics) {
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, width, height);
-      return;
-    }
-    const sx = Math.max(1, Math.ceil(width / Width)), sy = Math.max(1, Math.ceil(height / Height));
-    if (sharp.width !== Width * sx || sharp.height !== Height * sy) {
-      sharp.width = Width * sx;
-      sharp.height = Height * sy;
-    }
-    const sharpContext = sharp.getContext('2d');
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(frame, 0, 0, sharp.width, sharp.height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(sharp, 0, 0, width, height);
+  function pushCharacter(character) {
+    push({kind: Kind.Character, values: [character.charCodeAt(0)]});
   }
-  new ResizeObserver(draw).observe(view);
+  function pushNamedKey(name) {
+    push({kind: Kind.NamedKey, name});
+  }
 
-  // The pointer, in screen pixels of the 640 x 350 picture.
+  // Away: the tab hidden, or an installed page's window without focus. The
+  // PC stops until the player comes back and taps or presses a key; that
+  // tap or key only wakes the page, the game never sees it.
+  let away = false;
+  function goAway() {
+    if (away) return;
+    away = true;
+    paused.hidden = false;
+  }
+  function comeBack() {
+    if (!away) return false;
+    away = false;
+    paused.hidden = true;
+    if (wake) wake();
+    return true;
+  }
+  const installed = () => window.matchMedia('(display-mode: standalone)').matches;
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') goAway();
+  });
+  window.addEventListener('blur', () => {
+    if (installed()) goAway();
+  });
+  paused.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    startSound();
+    comeBack();
+  });
+
+  // The picture: the 640 x 350 frame on a canvas of its size; the browser
+  // shows it at 4:3, sharp (page.css). Only the changed rectangle is drawn.
+  let graphics = false;
+
+  // The pointer, in screen pixels of the 640 x 350 picture. Pointer Events
+  // cover the mouse, a pen and a finger alike: the cursor follows, and a
+  // press (a tap) is a click at that point.
   function screenPoint(event) {
     const box = view.getBoundingClientRect();
-    return [Math.floor((event.clientX - box.left) * Width / box.width),
-            Math.floor((event.clientY - box.top) * Height / box.height)];
+    const clamp = (v, top) => Math.min(top - 1, Math.max(0, v));
+    return [clamp(Math.floor((event.clientX - box.left) * Width / box.width), Width),
+            clamp(Math.floor((event.clientY - box.top) * Height / box.height), Height)];
   }
-  view.addEventListener('mousemove', (event) => push({kind: 3, values: screenPoint(event)}));
-  view.addEventListener('mousedown', (event) => {
+  view.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'mouse' && event.buttons === 0) return;
+    push({kind: Kind.Pointer, values: screenPoint(event)});
+  });
+  view.addEventListener('pointerdown', (event) => {
     startSound();
-    view.focus();
+    if (event.pointerType === 'mouse') view.focus();
     if (event.button !== 0 && event.button !== 2) return;
     event.preventDefault();
-    push({kind: 4, values: [...screenPoint(event), event.button === 0 ? 0 : 1]});
+    push({kind: Kind.Press, values: [...screenPoint(event), event.button === 2 ? 1 : 0]});
   });
   view.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -78,10 +97,15 @@ var KelvarinPage = (() => {
     F8: 'F8', F9: 'F9', F10: 'F10', F11: 'F11',
   };
   // Keys the game uses are kept from the browser (the space bar would
-  // scroll the page); the browser keeps its own shortcuts.
+  // scroll the page); the browser keeps its own shortcuts. The typing
+  // field forwards its own keys.
   window.addEventListener('keydown', (event) => {
     startSound();
-    if (event.ctrlKey || event.metaKey) return;
+    if (event.target === typing || event.ctrlKey || event.metaKey) return;
+    if (comeBack()) {
+      event.preventDefault();
+      return;
+    }
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -92,13 +116,68 @@ var KelvarinPage = (() => {
       if (!event.repeat) saveScreenshot();
       return;
     }
-    if (event.altKey) return;
+    if (!event.altKey) forwardKey(event);
+  });
+  function forwardKey(event) {
     if (event.key.length === 1 && event.key >= ' ' && event.key <= '~') {
       event.preventDefault();
-      push({kind: 1, values: [event.key.charCodeAt(0)]});
+      pushCharacter(event.key);
     } else if (NamedKeys[event.key]) {
       event.preventDefault();
-      push({kind: 2, name: NamedKeys[event.key]});
+      pushNamedKey(NamedKeys[event.key]);
+    }
+  }
+
+  // The page's buttons for the game's keys: each sends its keystroke as the
+  // keyboard would.
+  for (const button of document.querySelectorAll('#pad button[data-key]')) {
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      startSound();
+      if (comeBack()) return;
+      const key = button.dataset.key;
+      if (key.length === 1) pushCharacter(key);
+      else pushNamedKey(key);
+    });
+  }
+
+  // Typing (the initials): a text field that raises the phone's keyboard
+  // and forwards each character as a keystroke, Enter and Backspace
+  // included. It keeps what was typed since it opened, so that a phone's
+  // keyboard that edits the text rather than sending keys still forwards
+  // each change.
+  const typeButton = document.getElementById('type');
+  let typed = '';
+  function showTyping(show) {
+    typing.hidden = !show;
+    typeButton.setAttribute('aria-pressed', String(show));
+    typed = typing.value = '';
+    if (show) typing.focus();
+  }
+  typeButton.addEventListener('pointerdown', (event) => event.preventDefault());
+  typeButton.addEventListener('click', () => {
+    startSound();
+    showTyping(typing.hidden);
+  });
+  typing.addEventListener('input', () => {
+    const now = typing.value;
+    let same = 0;
+    while (same < typed.length && same < now.length && typed[same] === now[same]) ++same;
+    for (let i = same; i < typed.length; ++i) pushNamedKey('Backspace');
+    for (const character of now.slice(same))
+      if (character >= ' ' && character <= '~') pushCharacter(character);
+    typed = now;
+  });
+  typing.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      pushNamedKey('Enter');
+      typed = typing.value = '';
+    } else if (event.key === 'Backspace' && typing.value === '') {
+      event.preventDefault();
+      pushNamedKey('Backspace');
+    } else if (event.key === 'Escape') {
+      showTyping(false);
     }
   });
 
@@ -109,15 +188,22 @@ var KelvarinPage = (() => {
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
-  // F12: what the monitor shows, at 4:3 (640 x 480) as the page shows it.
+  // F12: what the monitor shows, at 4:3 (640 x 480): scaled up sharp by
+  // whole numbers, then smooth to the picture's size.
   let shots = 0;
   function saveScreenshot() {
     const shot = document.createElement('canvas');
     shot.width = 640;
     shot.height = 480;
+    const sharp = document.createElement('canvas');
+    sharp.width = Width;
+    sharp.height = Height * 2;
+    const sharpContext = sharp.getContext('2d');
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(view, 0, 0, sharp.width, sharp.height);
     const context = shot.getContext('2d');
     context.imageSmoothingEnabled = true;
-    context.drawImage(graphics ? (draw(), sharp) : frame, 0, 0, shot.width, shot.height);
+    context.drawImage(sharp, 0, 0, shot.width, shot.height);
     shot.toBlob((blob) => {
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
@@ -130,12 +216,15 @@ var KelvarinPage = (() => {
   // The speaker: a square wave at a moderate level, filtered like a small
   // speaker (high-pass 120 Hz, low-pass 4.5 kHz) and ramped over 1.5 ms at
   // each edge so that no tone clicks. Browsers allow sound only after a
-  // click or a key; tones before that are not heard. The sound card sleeps
-  // while no tone is due.
+  // tap or a key, and phones resume it only inside one: every tap and key
+  // starts or resumes it. The sound card sleeps while no tone is due.
   const Level = 0.25, RampSeconds = 0.0015, LeadSeconds = 0.05, IdleSeconds = 2;
   let audio = null, speaker = null, lastToneEnd = 0, lastScheduled = 0, idleTimer = null;
   function startSound() {
-    if (audio) return;
+    if (audio) {
+      if (audio.state === 'suspended' && lastScheduled > performance.now() / 1000) audio.resume();
+      return;
+    }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();
@@ -178,12 +267,28 @@ var KelvarinPage = (() => {
 
   document.getElementById('again').addEventListener('click', () => location.reload());
 
+  // The offline copy: sw.js keeps the page's files under the build's
+  // version. A new build takes over on the next visit; the page says so.
+  function tell(text) {
+    status.textContent = text;
+  }
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    const before = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (before) tell('A new version is ready: it starts the next time the page opens.');
+    });
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('Kelvarin: no offline copy', error));
+  }
+
   return {
-    // Sleeps ms at most; input wakes it sooner.
+    // True while the page is away: the host grants no time.
+    away: () => away,
+    // Sleeps ms at most (for ever while away); input or coming back wakes it
+    // sooner.
     sleep(ms) {
-      if (events.length) return Promise.resolve();
+      if (events.length && !away) return Promise.resolve();
       return new Promise((resolve) => {
-        const timer = setTimeout(done, ms);
+        const timer = away || ms === Infinity ? null : setTimeout(done, ms);
         function done() {
           clearTimeout(timer);
           wake = null;
@@ -201,14 +306,17 @@ var KelvarinPage = (() => {
       if (event.name) stringToUTF8(event.name, name, nameSize);
       return event.kind;
     },
-    // The frame (RGBA bytes), or null while the character screen shows.
-    present(rgba, width, height) {
+    // A changed rectangle of the frame (RGBA bytes) at (x, y), or null when
+    // the character screen shows instead.
+    present(rgba, x, y, width, height) {
       graphics = rgba !== null;
-      if (graphics) frameContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-      else frameContext.clearRect(0, 0, width, height);
+      if (graphics) viewContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), x, y);
+      else viewContext.clearRect(0, 0, Width, Height);
       consoleText.hidden = graphics || consoleText.textContent === '';
-      status.textContent = '';
-      draw();
+      if (status.dataset.loading) {
+        delete status.dataset.loading;
+        status.textContent = '';
+      }
     },
     showConsole(text) {
       consoleText.textContent = text;
@@ -220,16 +328,33 @@ var KelvarinPage = (() => {
       status.textContent = code === 0 ? '' : 'The game stopped with code ' + code + '.';
       document.getElementById('again').focus();
     },
+    tell,
   };
 })();
 
 // The game's folder keeps its files (the score file) in IndexedDB; it is
-// read back before the game starts.
+// read back before the game starts. Once the game has saved a score, the
+// browser is asked to keep that storage (navigator.storage.persist), once.
 var Module = {
   canvas: document.getElementById('view'),
   preRun: [() => {
     FS.mkdir('/kelvarin');
     FS.mount(IDBFS, {}, '/kelvarin');
+    // A score saved is the score file rewritten (its first writing holds the
+    // default table only).
+    const ScoreFile = '/kelvarin/KELVARIN.SCR';
+    const read = () => (FS.analyzePath(ScoreFile).exists ? FS.readFile(ScoreFile).join(',') : '');
+    let last = null;
+    const save = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, done) => save(mount, populate, (error) => {
+      done(error);
+      const now = read();
+      const rewritten = !error && last !== null && last !== '' && now !== last;
+      last = now;
+      if (!rewritten || !navigator.storage?.persist || localStorage.getItem('kelvarin-persist')) return;
+      localStorage.setItem('kelvarin-persist', 'asked');
+      navigator.storage.persist().catch(() => {});
+    });
     Module.addRunDependency('saved files');
     FS.syncfs(true, (error) => {
       if (error) console.warn('Kelvarin: the saved files could not be read', error);

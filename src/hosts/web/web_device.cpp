@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "hosts/common/away.h"
 #include "platform/character_screen.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -21,11 +22,12 @@ EM_JS(int, kelvarin_date, (), {
   const d = new Date();
   return (d.getFullYear() * 100 + d.getMonth() + 1) * 100 + d.getDate();
 });
-EM_ASYNC_JS(void, kelvarin_sleep, (double ms), { await KelvarinPage.sleep(ms); });
+EM_ASYNC_JS(void, kelvarin_sleep, (double ms),
+            { await KelvarinPage.sleep(ms < 0 ? Infinity : ms); });
 EM_JS(int, kelvarin_next_event, (int* values, char* name, int nameSize),
       { return KelvarinPage.nextEvent(values, name, nameSize); });
-EM_JS(void, kelvarin_present, (const void* rgba, int width, int height), {
-  KelvarinPage.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width,
+EM_JS(void, kelvarin_present, (const void* rgba, int x, int y, int width, int height), {
+  KelvarinPage.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, x, y, width,
                        height);
 });
 EM_JS(void, kelvarin_show_console, (const char* text),
@@ -33,6 +35,7 @@ EM_JS(void, kelvarin_show_console, (const char* text),
 EM_JS(void, kelvarin_tone, (double frequency, double seconds, double agoSeconds),
       { KelvarinPage.tone(frequency, seconds, agoSeconds); });
 EM_JS(void, kelvarin_ended, (int code), { KelvarinPage.ended(code); });
+EM_JS(bool, kelvarin_away, (), { return KelvarinPage.away(); });
 
 namespace kelvarin {
 
@@ -42,6 +45,8 @@ namespace {
 // than LongestSliceMicros: a hidden tab or a stopped page never makes the
 // game jump.
 constexpr double SliceMs = 1000.0 / 60;
+// A sleep that only input or the player's coming back ends.
+constexpr double SleepUntilWoken = -1;
 // The console bell: a short beep.
 constexpr double BellFrequency = 800;
 constexpr double BellSeconds = 0.15;
@@ -107,32 +112,47 @@ void WebDevice::GrantRealTime() {
 // meanwhile is delivered at this moment, the picture goes to the page when it
 // changed and the slice's tones at their moments; then the game sleeps until
 // the next display frame or the next input, and the real time that passed is
-// granted.
+// granted. While the page is away it sleeps until the player is back, and
+// the time away is never granted.
 void WebDevice::EndSlice(Machine& pc) {
   DeliverInput(pc);
   Present(pc);
   for (const PendingTone& tone : tones_)
     kelvarin_tone(tone.frequency, tone.seconds, static_cast<double>(clock_.now - tone.at) / 1e6);
   tones_.clear();
-  const double now = kelvarin_clock_ms();
-  if (now >= sliceEndMs_) sliceEndMs_ = now + SliceMs;
-  kelvarin_sleep(sliceEndMs_ - now);
+  if (kelvarin_away()) {
+    while (kelvarin_away()) kelvarin_sleep(SleepUntilWoken);
+    auto realBase = static_cast<std::int64_t>(realBaseMs_ * 1000);
+    LeaveOutTimeAway(clock_, realBase, static_cast<std::int64_t>(kelvarin_clock_ms() * 1000));
+    realBaseMs_ = static_cast<double>(realBase) / 1000;
+  } else {
+    const double now = kelvarin_clock_ms();
+    if (now >= sliceEndMs_) sliceEndMs_ = now + SliceMs;
+    kelvarin_sleep(sliceEndMs_ - now);
+  }
   GrantRealTime();
 }
 
+// What the player would see change goes to the page, as in the window: only
+// the changed rectangle, as RGBA bytes, and nothing when nothing changed. The
+// character screen shows as text instead of the picture.
 void WebDevice::Present(const Machine& pc) {
-  const bool graphics = pc.surface.graphicsMode;
-  if (drawn_ && graphics == shownGraphics_ &&
-      (!graphics || (pc.surface.revision == shownSurface_ && pc.mouse.revision == shownMouse_)))
+  if (frame_.empty()) RenderFrame(pc.surface, pc.mouse, frame_);
+  const bool modeChanged = !shown_.valid || shown_.graphicsMode != pc.surface.graphicsMode;
+  const PixelRect changed = TakeChanges(shown_, pc.surface, pc.mouse);
+  if (!pc.surface.graphicsMode) {
+    if (modeChanged) kelvarin_present(nullptr, 0, 0, 0, 0);
     return;
-  drawn_ = true;
-  shownGraphics_ = graphics;
-  shownSurface_ = pc.surface.revision;
-  shownMouse_ = pc.mouse.revision;
-  RenderFrame(pc.surface, pc.mouse, frame_);
-  rgba_.resize(frame_.size());
-  std::transform(frame_.begin(), frame_.end(), rgba_.begin(), Rgba);
-  kelvarin_present(graphics ? rgba_.data() : nullptr, ScreenWidth, ScreenHeight);
+  }
+  if (IsEmpty(changed)) return;
+  RenderFrameArea(pc.surface, pc.mouse, changed, frame_);
+  rgba_.resize(static_cast<std::size_t>(changed.w) * changed.h);
+  auto out = rgba_.begin();
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    const auto row = frame_.begin() + static_cast<std::ptrdiff_t>(y) * ScreenWidth + changed.x;
+    out = std::transform(row, row + changed.w, out, Rgba);
+  }
+  kelvarin_present(rgba_.data(), changed.x, changed.y, changed.w, changed.h);
 }
 
 void WebDevice::DeliverInput(Machine& pc) {

@@ -56,11 +56,8 @@ class WebDevice : public Device {
   Machine* machine_ = nullptr;
 
   Frame frame_;
-  std::vector<std::uint32_t> rgba_;
-  bool drawn_ = false;
-  bool shownGraphics_ = false;
-  std::uint64_t shownSurface_ = 0;
-  std::uint64_t shownMouse_ = 0;
+  ShownPicture shown_;
+  std::vector<std::uint32_t> rgba_;  // the changed rectangle as the page takes it
   std::vector<PendingTone> tones_;
 };
 
