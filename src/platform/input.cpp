@@ -61,10 +61,7 @@ void DeliverPress(MouseDriver& mouse, MouseButton button) { ++mouse.presses[butt
 
 bool CursorVisible(const MouseDriver& mouse) { return mouse.present && mouse.hideCount == 0; }
 
-void LookAtInput(Machine& pc) {
-  constexpr std::int64_t LookMicros = 1000;
-  pc.device.WaitUntil(pc, pc.device.Now() + LookMicros);
-}
+void LookAtInput(Machine& pc) { pc.device.WaitUntil(pc, pc.device.Now() + InputLookMicros); }
 
 int MouseReset(Machine& pc) {
   MouseDriver& mouse = pc.mouse;

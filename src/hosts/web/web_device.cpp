@@ -47,6 +47,12 @@ namespace {
 constexpr double SliceMs = 1000.0 / 60;
 // A sleep that only input or the player's coming back ends.
 constexpr double SleepUntilWoken = -1;
+// The game waits for input alone (nothing timed on screen) once it has gone
+// this long with no wait but looks at the input, without reading the clock,
+// changing the picture or sounding a tone, and no input came: longer than
+// any run of input looks the game counts, so that it is waiting for the
+// player and nothing else.
+constexpr std::int64_t StillMicros = 100000;
 // The console bell: a short beep.
 constexpr double BellFrequency = 800;
 constexpr double BellSeconds = 0.15;
@@ -74,11 +80,15 @@ void WebDevice::Attach(Machine& pc) {
 
 std::int64_t WebDevice::Now() { return clock_.now; }
 
-std::int64_t WebDevice::TimeOfDay() { return ReadTimeOfDay(clock_, *machine_); }
+std::int64_t WebDevice::TimeOfDay() {
+  timed_ = true;
+  return ReadTimeOfDay(clock_, *machine_);
+}
 
 CalendarDate WebDevice::Today() { return date_; }
 
 void WebDevice::WaitUntil(Machine& pc, std::int64_t moment) {
+  longWait_ = moment > clock_.now + InputLookMicros;
   kelvarin::WaitUntil(clock_, pc, moment);
 }
 
@@ -112,19 +122,27 @@ void WebDevice::GrantRealTime() {
 // meanwhile is delivered at this moment, the picture goes to the page when it
 // changed and the slice's tones at their moments; then the game sleeps until
 // the next display frame or the next input, and the real time that passed is
-// granted. While the page is away it sleeps until the player is back, and
-// the time away is never granted.
+// granted. While the page is away, or while the game has only waited for
+// input for a while, the page sleeps until the player is back or input
+// comes, and that time is never granted.
 void WebDevice::EndSlice(Machine& pc) {
-  DeliverInput(pc);
+  const bool input = DeliverInput(pc);
   Present(pc);
   for (const PendingTone& tone : tones_)
     kelvarin_tone(tone.frequency, tone.seconds, static_cast<double>(clock_.now - tone.at) / 1e6);
+  const bool still =
+      !input && !timed_ && !longWait_ && tones_.empty() && pc.surface.revision == sliceSurface_;
   tones_.clear();
-  if (kelvarin_away()) {
-    while (kelvarin_away()) kelvarin_sleep(SleepUntilWoken);
+  timed_ = false;
+  sliceSurface_ = pc.surface.revision;
+  if (!still) stillSince_ = clock_.now;
+  if (kelvarin_away() || clock_.now - stillSince_ >= StillMicros) {
+    do kelvarin_sleep(SleepUntilWoken);
+    while (kelvarin_away());
     auto realBase = static_cast<std::int64_t>(realBaseMs_ * 1000);
     LeaveOutTimeAway(clock_, realBase, static_cast<std::int64_t>(kelvarin_clock_ms() * 1000));
     realBaseMs_ = static_cast<double>(realBase) / 1000;
+    stillSince_ = clock_.now;
   } else {
     const double now = kelvarin_clock_ms();
     if (now >= sliceEndMs_) sliceEndMs_ = now + SliceMs;
@@ -155,15 +173,15 @@ void WebDevice::Present(const Machine& pc) {
   kelvarin_present(rgba_.data(), changed.x, changed.y, changed.w, changed.h);
 }
 
-void WebDevice::DeliverInput(Machine& pc) {
+bool WebDevice::DeliverInput(Machine& pc) {
   int values[3];
   char name[16];
-  for (;;) {
+  for (bool delivered = false;; delivered = true) {
     const auto event = static_cast<PageEvent>(kelvarin_next_event(values, name, sizeof name));
     Keystroke key;
     switch (event) {
       case PageEvent::None:
-        return;
+        return delivered;
       case PageEvent::Character:
         kelvarin::DeliverInput(clock_, pc,
                                KeyInput(KeystrokeForCharacter(static_cast<char>(values[0]))));

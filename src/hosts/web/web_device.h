@@ -27,8 +27,9 @@ class WebDevice : public Device {
   CalendarDate Today() override;
   // Lets virtual time pass up to moment; beyond the time granted, the slice
   // ends: the input that came is delivered, the picture and the tones go to
-  // the page, the game sleeps until the next display frame or input, and the
-  // real time since is granted.
+  // the page, the game sleeps until the next display frame or input (until
+  // input only, while it waits for nothing else, or while the page is
+  // away), and the real time since is granted.
   void WaitUntil(Machine& pc, std::int64_t moment) override;
   void PumpInput(Machine& pc) override;
   void WarpPointer(int x, int y) override;
@@ -45,7 +46,8 @@ class WebDevice : public Device {
 
   void EndSlice(Machine& pc);
   void Present(const Machine& pc);
-  void DeliverInput(Machine& pc);
+  // True when any input came.
+  bool DeliverInput(Machine& pc);
 
   void GrantRealTime();
 
@@ -54,6 +56,14 @@ class WebDevice : public Device {
   double sliceEndMs_ = 0;  // the page's clock at the end of the display frame
   CalendarDate date_;
   Machine* machine_ = nullptr;
+  // What the game did in the slice that ends: whether it read the clock,
+  // whether the wait it is in is longer than a look at the input, and the
+  // picture's revision at the slice's start; since when it has only waited
+  // for input.
+  bool timed_ = false;
+  bool longWait_ = false;
+  std::uint64_t sliceSurface_ = 0;
+  std::int64_t stillSince_ = 0;
 
   Frame frame_;
   ShownPicture shown_;
