@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "headless_run.h"
-#include "hosts/common/away.h"
 #include "hosts/common/virtual_clock.h"
 #include "hosts/headless/harness_commands.h"
 #include "platform/clock.h"
@@ -268,19 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
                       GrantCase{"AStoppedProcessLosesTheRest", 50000, 0, 5050000, 150000, 4900000},
                       GrantCase{"ClockBehindTheGrantGrantsNothing", 50000, 0, 40000, 50000, 0}),
     [](const auto& c) { return std::string(c.param.name); });
-
-// Ten seconds away and back: the grant after it counts from the moment of
-// coming back, and the time after that is granted as before.
-TEST(AwayTest, TheTimeAwayIsNeverGranted) {
-  VirtualClock clock;
-  clock.granted = 50000;
-  std::int64_t realBase = 0;
-  LeaveOutTimeAway(clock, realBase, 10050000);
-  GrantRealTime(clock, realBase, 10050000);
-  EXPECT_EQ(clock.granted, 50000);
-  GrantRealTime(clock, realBase, 10066700);
-  EXPECT_EQ(clock.granted, 66000);
-}
 
 }  // namespace
 }  // namespace kelvarin

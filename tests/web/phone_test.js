@@ -123,7 +123,8 @@ async function main() {
     // A piece that does not take the water goes to the far corner row.
     const target = {c: well.c + (well.right ? 1 : -1), r: well.r};
     const spare = [[1, 11], [14, 11], [1, 1], [14, 1], [7, 11]];
-    for (let tries = 0; tries < 6; ++tries) {
+    for (let tries = 0; tries < spare.length; ++tries) {
+      await sleep(500);  // the queue moves on after each piece laid
       frame = await readFrame(page);
       const fits = slotOpen(frame, !well.right);
       const cell = fits ? target : {c: spare[tries][0], r: spare[tries][1]};

@@ -2,8 +2,15 @@
 
 namespace kelvarin {
 
-void LeaveOutTimeAway(const VirtualClock& clock, std::int64_t& realBase, std::int64_t realNow) {
-  realBase = realNow - clock.granted;
+bool IsAway(const Presence& presence) {
+  return presence.pauseWhenAway && (!presence.focused || presence.minimised);
+}
+
+void GrantUnlessAway(VirtualClock& clock, std::int64_t& realBase, std::int64_t realNow, bool away) {
+  if (away)
+    realBase = realNow - clock.granted;
+  else
+    GrantRealTime(clock, realBase, realNow);
 }
 
 }  // namespace kelvarin

@@ -16,22 +16,21 @@ var KelvarinPage = (() => {
   const paused = document.getElementById('paused');
   const typing = document.getElementById('typing');
 
-  // The page's input kinds, by the names the host gives them.
-  const Kind = {Character: 1, NamedKey: 2, Pointer: 3, Press: 4};
-
-  // Input waits here for the end of the game's slice; an event cuts the
-  // slice's sleep short.
+  // Input waits here for the end of the game's slice, by the name of its
+  // kind; an event cuts the slice's sleep short. The host tells the kinds'
+  // numbers, and the speaker's sound, when it starts.
   const events = [];
+  let eventKinds = {}, speakerModel = null;
   let wake = null;
   function push(event) {
     events.push(event);
     if (wake) wake();
   }
   function pushCharacter(character) {
-    push({kind: Kind.Character, values: [character.charCodeAt(0)]});
+    push({kind: 'Character', values: [character.charCodeAt(0)]});
   }
   function pushNamedKey(name) {
-    push({kind: Kind.NamedKey, name});
+    push({kind: 'NamedKey', name});
   }
 
   // Away: the tab hidden, or an installed page's window without focus. The
@@ -78,14 +77,14 @@ var KelvarinPage = (() => {
   }
   view.addEventListener('pointermove', (event) => {
     if (event.pointerType !== 'mouse' && event.buttons === 0) return;
-    push({kind: Kind.Pointer, values: screenPoint(event)});
+    push({kind: 'Pointer', values: screenPoint(event)});
   });
   view.addEventListener('pointerdown', (event) => {
     startSound();
     if (event.pointerType === 'mouse') view.focus();
     if (event.button !== 0 && event.button !== 2) return;
     event.preventDefault();
-    push({kind: Kind.Press, values: [...screenPoint(event), event.button === 2 ? 1 : 0]});
+    push({kind: 'Press', values: [...screenPoint(event), event.button === 2 ? 1 : 0]});
   });
   view.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -213,12 +212,13 @@ var KelvarinPage = (() => {
     }, 'image/png');
   }
 
-  // The speaker: a square wave at a moderate level, filtered like a small
-  // speaker (high-pass 120 Hz, low-pass 4.5 kHz) and ramped over 1.5 ms at
-  // each edge so that no tone clicks. Browsers allow sound only after a
-  // tap or a key, and phones resume it only inside one: every tap and key
-  // starts or resumes it. The sound card sleeps while no tone is due.
-  const Level = 0.25, RampSeconds = 0.0015, LeadSeconds = 0.05, IdleSeconds = 2;
+  // The speaker, as the window's sound card plays it (the host tells its
+  // level, filters and ramp): a square wave at a moderate level, filtered
+  // like a small speaker and ramped at each edge so that no tone clicks.
+  // Browsers allow sound only after a tap or a key, and phones resume it
+  // only inside one: every tap and key starts or resumes it. The sound card
+  // sleeps while no tone is due.
+  const LeadSeconds = 0.05, IdleSeconds = 2;
   let audio = null, speaker = null, lastToneEnd = 0, lastScheduled = 0, idleTimer = null;
   function startSound() {
     if (audio) {
@@ -228,14 +228,19 @@ var KelvarinPage = (() => {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();
+    sleepSoundLater();
+  }
+  // The speaker's filters and level, once the host has told them.
+  function speakerInput() {
+    if (speaker) return speaker.input;
     // Butterworth sections, as in the window; WebAudio takes their Q in dB.
     const butterworth = 20 * Math.log10(Math.SQRT1_2);
-    const highPass = new BiquadFilterNode(audio, {type: 'highpass', frequency: 120, Q: butterworth});
-    const lowPass = new BiquadFilterNode(audio, {type: 'lowpass', frequency: 4500, Q: butterworth});
-    speaker = new GainNode(audio, {gain: Level});
+    const highPass = new BiquadFilterNode(audio, {type: 'highpass', frequency: speakerModel.highPassHz, Q: butterworth});
+    const lowPass = new BiquadFilterNode(audio, {type: 'lowpass', frequency: speakerModel.lowPassHz, Q: butterworth});
+    speaker = new GainNode(audio, {gain: speakerModel.level});
     highPass.connect(lowPass).connect(speaker).connect(audio.destination);
     speaker.input = highPass;
-    sleepSoundLater();
+    return highPass;
   }
   function sleepSoundLater() {
     clearTimeout(idleTimer);
@@ -246,7 +251,8 @@ var KelvarinPage = (() => {
   // slice, laid at that moment plus a small lead, and never over the one
   // before it.
   function tone(frequency, seconds, agoSeconds) {
-    if (!audio) return;
+    if (!audio || !speakerModel) return;
+    const RampSeconds = speakerModel.rampSeconds;
     if (audio.state === 'suspended') audio.resume();
     const start = Math.max(audio.currentTime + LeadSeconds - agoSeconds, lastToneEnd, audio.currentTime);
     const end = start + seconds;
@@ -258,7 +264,7 @@ var KelvarinPage = (() => {
     gain.gain.linearRampToValueAtTime(1, start + Math.min(RampSeconds, seconds / 2));
     gain.gain.setValueAtTime(1, Math.max(start, end - RampSeconds));
     gain.gain.linearRampToValueAtTime(0, end);
-    oscillator.connect(gain).connect(speaker.input);
+    oscillator.connect(gain).connect(speakerInput());
     oscillator.start(start);
     oscillator.stop(end + 0.01);
     oscillator.onended = () => gain.disconnect();
@@ -281,6 +287,12 @@ var KelvarinPage = (() => {
   }
 
   return {
+    // The host starts: the numbers of the input's kinds by name, and the
+    // speaker's sound.
+    start(kinds, speakerSound) {
+      eventKinds = kinds;
+      speakerModel = speakerSound;
+    },
     // True while the page is away: the host grants no time.
     away: () => away,
     // Sleeps ms at most (for ever while away); input or coming back wakes it
@@ -304,7 +316,7 @@ var KelvarinPage = (() => {
       if (!event) return 0;
       (event.values || []).forEach((v, i) => HEAP32[(values >> 2) + i] = v);
       if (event.name) stringToUTF8(event.name, name, nameSize);
-      return event.kind;
+      return eventKinds[event.kind];
     },
     // A changed rectangle of the frame (RGBA bytes) at (x, y), or null when
     // the character screen shows instead.

@@ -3,9 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
-#include "hosts/common/away.h"
+#include "hosts/common/speaker_synth.h"
 #include "platform/character_screen.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -22,6 +23,7 @@ EM_JS(int, kelvarin_date, (), {
   const d = new Date();
   return (d.getFullYear() * 100 + d.getMonth() + 1) * 100 + d.getDate();
 });
+// A sleep of ms at most; below 0, until input or the player's coming back.
 EM_ASYNC_JS(void, kelvarin_sleep, (double ms),
             { await KelvarinPage.sleep(ms < 0 ? Infinity : ms); });
 EM_JS(int, kelvarin_next_event, (int* values, char* name, int nameSize),
@@ -36,28 +38,37 @@ EM_JS(void, kelvarin_tone, (double frequency, double seconds, double agoSeconds)
       { KelvarinPage.tone(frequency, seconds, agoSeconds); });
 EM_JS(void, kelvarin_ended, (int code), { KelvarinPage.ended(code); });
 EM_JS(bool, kelvarin_away, (), { return KelvarinPage.away(); });
+EM_JS(void, kelvarin_page_start,
+      (int character, int namedKey, int pointer, int press, double level, double highPassHz,
+       double lowPassHz, double rampSeconds),
+      {
+        KelvarinPage.start(
+            {Character : character, NamedKey : namedKey, Pointer : pointer, Press : press}, {
+              level : level,
+              highPassHz : highPassHz,
+              lowPassHz : lowPassHz,
+              rampSeconds : rampSeconds
+            });
+      });
 
 namespace kelvarin {
 
 namespace {
 
-// A slice of real time lasts one display frame; a slice never grants more
-// than LongestSliceMicros: a hidden tab or a stopped page never makes the
-// game jump.
-constexpr double SliceMs = 1000.0 / 60;
-// A sleep that only input or the player's coming back ends.
-constexpr double SleepUntilWoken = -1;
-// The game waits for input alone (nothing timed on screen) once it has gone
-// this long with no wait but looks at the input, without reading the clock,
-// changing the picture or sounding a tone, and no input came: longer than
-// any run of input looks the game counts, so that it is waiting for the
-// player and nothing else.
-constexpr std::int64_t StillMicros = 100000;
-// The console bell: a short beep.
-constexpr double BellFrequency = 800;
-constexpr double BellSeconds = 0.15;
-
+// The page's input, by kind: the page is told the numbers by name when the
+// host starts, so that both sides read them from here.
 enum class PageEvent { None = 0, Character = 1, NamedKey = 2, Pointer = 3, Press = 4 };
+
+constexpr int Kind(PageEvent event) { return static_cast<int>(event); }
+
+// The game waits for input alone (nothing timed on screen) once it has gone
+// this long needing no time (VirtualClockDevice::TakeTimeNeeded), with the
+// picture unchanged, no tone and no input: longer than any run of input
+// looks the game counts, so that it is waiting for the player and nothing
+// else.
+constexpr std::int64_t StillMicros = 100000;
+// A moment to sleep until that only input or the player's coming back ends.
+constexpr std::int64_t UntilWoken = std::numeric_limits<std::int64_t>::max();
 
 std::uint32_t Rgba(std::uint32_t rgb) {
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
@@ -65,35 +76,18 @@ std::uint32_t Rgba(std::uint32_t rgb) {
 
 }  // namespace
 
-WebDevice::WebDevice() : realBaseMs_(kelvarin_clock_ms()) {
+WebDevice::WebDevice() {
+  slices_.realBase = RealNow();
   clock_.dayStart = static_cast<std::int64_t>(kelvarin_time_of_day_ms()) * 1000;
+  clock_.outOfTime = [this](Machine& pc) { EndSlice(slices_, clock_, pc, *this); };
   const int date = kelvarin_date();
-  date_ = {date / 100 % 100, date % 100, date / 10000};
+  today_ = {date / 100 % 100, date % 100, date / 10000};
+  kelvarin_page_start(Kind(PageEvent::Character), Kind(PageEvent::NamedKey),
+                      Kind(PageEvent::Pointer), Kind(PageEvent::Press), SpeakerLevel,
+                      SpeakerHighPassHz, SpeakerLowPassHz, SpeakerRampSeconds);
 }
 
 void WebDevice::ReportEnd(int code) { kelvarin_ended(code); }
-
-void WebDevice::Attach(Machine& pc) {
-  machine_ = &pc;
-  clock_.outOfTime = [this](Machine& game) { EndSlice(game); };
-}
-
-std::int64_t WebDevice::Now() { return clock_.now; }
-
-std::int64_t WebDevice::TimeOfDay() {
-  timed_ = true;
-  return ReadTimeOfDay(clock_, *machine_);
-}
-
-CalendarDate WebDevice::Today() { return date_; }
-
-void WebDevice::WaitUntil(Machine& pc, std::int64_t moment) {
-  longWait_ = moment > clock_.now + InputLookMicros;
-  kelvarin::WaitUntil(clock_, pc, moment);
-}
-
-// The page's input is taken at the end of each slice, where the game waits.
-void WebDevice::PumpInput(Machine&) {}
 
 // A page cannot move the browser's pointer; the driver keeps its own place.
 void WebDevice::WarpPointer(int, int) {}
@@ -110,78 +104,66 @@ void WebDevice::CharacterScreenChanged(const CharacterScreen& screen) {
   kelvarin_show_console(text.c_str());
 }
 
-// Grants the real time that has passed since the last grant, as every host
-// that follows real time does, on the page's clock in microseconds.
-void WebDevice::GrantRealTime() {
-  auto realBase = static_cast<std::int64_t>(realBaseMs_ * 1000);
-  kelvarin::GrantRealTime(clock_, realBase, static_cast<std::int64_t>(kelvarin_clock_ms() * 1000));
-  realBaseMs_ = static_cast<double>(realBase) / 1000;
-}
+// The page's clock, in microseconds.
+std::int64_t WebDevice::RealNow() { return static_cast<std::int64_t>(kelvarin_clock_ms() * 1000); }
 
-// The end of a slice: the game has used its grant. The input that came
-// meanwhile is delivered at this moment, the picture goes to the page when it
-// changed and the slice's tones at their moments; then the game sleeps until
-// the next display frame or the next input, and the real time that passed is
-// granted. While the page is away, or while the game has only waited for
-// input for a while, the page sleeps until the player is back or input
-// comes, and that time is never granted.
-void WebDevice::EndSlice(Machine& pc) {
-  const bool input = DeliverInput(pc);
-  Present(pc);
+// What the player would see change goes to the page, only its rectangle, as
+// RGBA bytes (the character screen shows as text instead); the slice's tones
+// at their moments.
+void WebDevice::Present(Machine& pc, std::int64_t now) {
+  const PresentNow present = TakePresent(presenter_, pc, now);
+  if (present.due && !pc.surface.graphicsMode) {
+    kelvarin_present(nullptr, 0, 0, 0, 0);
+  } else if (present.due) {
+    const PixelRect area =
+        present.whole ? PixelRect{0, 0, ScreenWidth, ScreenHeight} : present.changed;
+    rgba_.resize(static_cast<std::size_t>(area.w) * area.h);
+    auto out = rgba_.begin();
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      const auto row =
+          presenter_.frame.begin() + static_cast<std::ptrdiff_t>(y) * ScreenWidth + area.x;
+      out = std::transform(row, row + area.w, out, Rgba);
+    }
+    kelvarin_present(rgba_.data(), area.x, area.y, area.w, area.h);
+  }
+  const bool still =
+      !inputCame_ && !TakeTimeNeeded() && tones_.empty() && pc.surface.revision == sliceSurface_;
+  if (!still) stillSince_ = clock_.now;
+  inputCame_ = false;
+  sliceSurface_ = pc.surface.revision;
   for (const PendingTone& tone : tones_)
     kelvarin_tone(tone.frequency, tone.seconds, static_cast<double>(clock_.now - tone.at) / 1e6);
-  const bool still =
-      !input && !timed_ && !longWait_ && tones_.empty() && pc.surface.revision == sliceSurface_;
   tones_.clear();
-  timed_ = false;
-  sliceSurface_ = pc.surface.revision;
-  if (!still) stillSince_ = clock_.now;
-  if (kelvarin_away() || clock_.now - stillSince_ >= StillMicros) {
-    do kelvarin_sleep(SleepUntilWoken);
-    while (kelvarin_away());
-    auto realBase = static_cast<std::int64_t>(realBaseMs_ * 1000);
-    LeaveOutTimeAway(clock_, realBase, static_cast<std::int64_t>(kelvarin_clock_ms() * 1000));
-    realBaseMs_ = static_cast<double>(realBase) / 1000;
-    stillSince_ = clock_.now;
-  } else {
-    const double now = kelvarin_clock_ms();
-    if (now >= sliceEndMs_) sliceEndMs_ = now + SliceMs;
-    kelvarin_sleep(sliceEndMs_ - now);
-  }
-  GrantRealTime();
 }
 
-// What the player would see change goes to the page, as in the window: only
-// the changed rectangle, as RGBA bytes, and nothing when nothing changed. The
-// character screen shows as text instead of the picture.
-void WebDevice::Present(const Machine& pc) {
-  if (frame_.empty()) RenderFrame(pc.surface, pc.mouse, frame_);
-  const bool modeChanged = !shown_.valid || shown_.graphicsMode != pc.surface.graphicsMode;
-  const PixelRect changed = TakeChanges(shown_, pc.surface, pc.mouse);
-  if (!pc.surface.graphicsMode) {
-    if (modeChanged) kelvarin_present(nullptr, 0, 0, 0, 0);
+bool WebDevice::Away() { return kelvarin_away() || clock_.now - stillSince_ >= StillMicros; }
+
+std::int64_t WebDevice::WakeMoment(const Machine& pc, std::int64_t sliceEnd) {
+  return Away() ? UntilWoken : PresentWake(presenter_, pc, sliceEnd);
+}
+
+// Away, the page sleeps until input or the player's coming back, and on
+// while the player is still away.
+void WebDevice::SleepUntil(std::int64_t moment) {
+  if (moment == UntilWoken) {
+    do kelvarin_sleep(-1);
+    while (kelvarin_away());
+    stillSince_ = clock_.now;
     return;
   }
-  if (IsEmpty(changed)) return;
-  RenderFrameArea(pc.surface, pc.mouse, changed, frame_);
-  rgba_.resize(static_cast<std::size_t>(changed.w) * changed.h);
-  auto out = rgba_.begin();
-  for (int y = changed.y; y < changed.y + changed.h; ++y) {
-    const auto row = frame_.begin() + static_cast<std::ptrdiff_t>(y) * ScreenWidth + changed.x;
-    out = std::transform(row, row + changed.w, out, Rgba);
-  }
-  kelvarin_present(rgba_.data(), changed.x, changed.y, changed.w, changed.h);
+  kelvarin_sleep(static_cast<double>(std::max<std::int64_t>(0, moment - RealNow())) / 1000);
 }
 
-bool WebDevice::DeliverInput(Machine& pc) {
+void WebDevice::DeliverInput(Machine& pc) {
   int values[3];
   char name[16];
-  for (bool delivered = false;; delivered = true) {
+  for (;;) {
     const auto event = static_cast<PageEvent>(kelvarin_next_event(values, name, sizeof name));
     Keystroke key;
+    if (event != PageEvent::None) inputCame_ = true;
     switch (event) {
       case PageEvent::None:
-        return delivered;
+        return;
       case PageEvent::Character:
         kelvarin::DeliverInput(clock_, pc,
                                KeyInput(KeystrokeForCharacter(static_cast<char>(values[0]))));

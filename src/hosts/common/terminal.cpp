@@ -1,4 +1,4 @@
-#include "hosts/sdl/terminal.h"
+#include "hosts/common/terminal.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "hosts/sdl/stop_signals.h"
+#include "hosts/common/stop_signals.h"
 #include "platform/keys.h"
 
 namespace kelvarin {
