@@ -4,7 +4,8 @@
 // the water flows and the level ends at the score board; a score table
 // seeded into the saved files survives a reload and the high scores show
 // it as the native game does; Q, Y, the exit screen and E end the game and
-// the page says so. At the prompt the page presents nothing while the
+// the page says so; a gamepad (a stub of the Gamepad API) begins, pauses and
+// goes on. At the prompt the page presents nothing while the
 // pointer moves with the cursor hidden, and sleeps while nothing comes. Pixels are read from the 640 x 350 frame the page draws,
 // in one read a check.
 //
@@ -201,12 +202,29 @@ async function main() {
 
   // A new game from the page's offer, played through one whole level.
   let start = null;
-  await check('the page starts again and a click begins', async () => {
+  await check('the page starts again, and a gamepad plays: A begins, Start pauses, A goes on', async () => {
     await Promise.all([page.waitForNavigation(), page.click('#again')]);
     if (!await waitForFrame(page, isPrompt, 15000)) return 'no prompt';
-    await click(page, 320, 175);
-    start = await waitForFrame(page, isPlay, 3000);
-    return expect(start, 'board after the click');
+    const press = async (button) => {
+      await page.evaluate((b) => window.kelvarinPad.buttons[b].pressed = true, button);
+      await sleep(150);
+      await page.evaluate((b) => window.kelvarinPad.buttons[b].pressed = false, button);
+      await sleep(150);
+    };
+    const [A, Start] = [0, 9];
+    await page.evaluate(() => {
+      window.kelvarinPad.connected = true;
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await press(A);
+    if (!await waitForFrame(page, isPlay, 3000)) return 'no board after A';
+    await press(Start);
+    // The pause dialog: a white panel over the board.
+    if (!await waitForFrame(page, (f) => count(f, 0xFFFFFF) > 10000, 3000)) return 'no pause after Start';
+    await press(A);
+    start = await waitForFrame(page, (f) => isPlay(f) && count(f, 0xFFFFFF) < 1000, 3000);
+    await page.evaluate(() => window.kelvarinPad.connected = false);
+    return expect(start, 'board after A');
   });
   await check('a piece is picked and laid where it was put, with its tones', async () => {
     // The first free cell among a few, its middle pixel red before.

@@ -64,12 +64,16 @@ async function click(page, x, y) {
 
 // Every picture the page shows, as its pixels at a few places, recorded as
 // it is drawn (the title panel shows for a moment only), the frequency of
-// every tone the page is given, and how often the game slept.
+// every tone the page is given, and how often the game slept; and a stub of
+// navigator.getGamepads with one pad the test holds (window.kelvarinPad).
 function recordPictures() {
   const Points = [[300, 60], [560, 60], [150, 60], [320, 150]];
   window.kelvarinPictures = [];
   window.kelvarinTones = [];
   let page;
+  // A gamepad the test holds, connected when it says so.
+  window.kelvarinPad = {connected: false, buttons: Array.from({length: 17}, () => ({pressed: false})), axes: [0, 0]};
+  navigator.getGamepads = () => [window.kelvarinPad.connected ? window.kelvarinPad : null];
   Object.defineProperty(window, 'KelvarinPage', {
     configurable: true,
     get: () => page,
@@ -112,7 +116,8 @@ async function waitForPicture(page, test, from, ms) {
 const Samples = {TitlePanel: 0, TitleSide: 1, BoardCorner: 2, Middle: 3};
 
 const isPrompt = (f) => at(f, 150, 60) === Red && at(f, 320, 150) === Yellow;
-const isPlay = (f) => at(f, 150, 60) === Red && at(f, 320, 150) === Red;
+// The board in play: red all over but the well, no panel on it.
+const isPlay = (f) => count(f, Red) > 120000 && count(f, Yellow) === 0;
 const isPanel = (f) => count(f, Yellow) > 10000;
 const isScoreBoard = (f) => count(f, ScoreBoardBlue) > 100000;
 

@@ -16,8 +16,8 @@ const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {Red, Yellow, Board, sleep, readFrame, at, count, waitForFrame, pointAt, isPrompt, isScoreBoard,
-       startSession, runMain} = require('./page_driver.js');
+const {Red, sleep, readFrame, at, count, waitForFrame, pointAt, isPrompt, isPlay, isScoreBoard, startSession,
+       runMain} = require('./page_driver.js');
 
 const [siteFolder, chromium, scoreFixture] = process.argv.slice(2).map((p) => path.resolve(p));
 const Water = 0x5555FF, White = 0xFFFFFF, Green = 0x00AA00, Grey = 0xAAAAAA;
@@ -48,9 +48,6 @@ function findWell(frame) {
     }
   return null;
 }
-
-// The board in play: red all over but the well, no prompt in the middle.
-const isBoard = (f) => count(f, Red, Board) > 150000 && count(f, Yellow, Board) === 0;
 
 // The piece in the pick slot has its channel open on that side.
 const slotOpen = (frame, right) => at(frame, Slot.x + (right ? 35 : 2), Slot.y + 12) === Grey;
@@ -116,7 +113,7 @@ async function main() {
   let well = null;
   await check('a tap begins the level, and taps pick pieces and lay one where the water leaves the well', async () => {
     await tapPixel(page, 320, 175);
-    let frame = await waitForFrame(page, isBoard, 3000);
+    let frame = await waitForFrame(page, isPlay, 3000);
     if (!frame) return 'no board after the tap';
     well = findWell(frame);
     if (!well) return 'no well on the board';

@@ -26,6 +26,11 @@ var KelvarinPage = (() => {
     events.push(event);
     if (wake) wake();
   }
+  // A gamepad is looked at each slice, and wakes nothing by itself: one
+  // that comes wakes the page, which then looks at it each display frame.
+  window.addEventListener('gamepadconnected', () => {
+    if (wake) wake();
+  });
   function pushCharacter(character) {
     push({kind: 'Character', values: [character.charCodeAt(0)]});
   }
@@ -292,6 +297,18 @@ var KelvarinPage = (() => {
     start(kinds, speakerSound) {
       eventKinds = kinds;
       speakerModel = speakerSound;
+    },
+    // The first gamepad connected, in the order of the host's PadButton (A,
+    // B, X, Y, Back, Start, Up, Down, Left, Right: the Gamepad API's
+    // standard buttons 0, 1, 2, 3, 8, 9, 12 to 15) into held, and its left
+    // stick into stick[0..1]; false when there is none.
+    gamepad(held, stick) {
+      const pad = [...(navigator.getGamepads?.() || [])].find((p) => p && p.connected);
+      if (!pad) return false;
+      [0, 1, 2, 3, 8, 9, 12, 13, 14, 15].forEach((b, i) => HEAPU8[held + i] = pad.buttons[b]?.pressed ? 1 : 0);
+      HEAPF64[stick >> 3] = pad.axes[0] || 0;
+      HEAPF64[(stick >> 3) + 1] = pad.axes[1] || 0;
+      return true;
     },
     // True while the page is away: the host grants no time.
     away: () => away,

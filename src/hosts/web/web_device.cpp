@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/speaker_synth.h"
 #include "platform/character_screen.h"
 #include "platform/clock.h"
@@ -38,6 +39,9 @@ EM_JS(void, kelvarin_tone, (double frequency, double seconds, double agoSeconds)
       { KelvarinPage.tone(frequency, seconds, agoSeconds); });
 EM_JS(void, kelvarin_ended, (int code), { KelvarinPage.ended(code); });
 EM_JS(bool, kelvarin_away, (), { return KelvarinPage.away(); });
+EM_JS(bool, kelvarin_gamepad, (bool* held, double* stick),
+      { return KelvarinPage.gamepad(held, stick); });
+EM_JS(void, kelvarin_tell, (const char* text), { KelvarinPage.tell(UTF8ToString(text)); });
 EM_JS(void, kelvarin_page_start,
       (int character, int namedKey, int pointer, int press, double level, double highPassHz,
        double lowPassHz, double rampSeconds),
@@ -136,7 +140,36 @@ void WebDevice::Present(Machine& pc, std::int64_t now) {
   tones_.clear();
 }
 
-bool WebDevice::Away() { return kelvarin_away() || clock_.now - stillSince_ >= StillMicros; }
+// A gamepad wakes nothing (the page must look at it), so the page sleeps
+// until input only while none is connected.
+bool WebDevice::Away() {
+  return kelvarin_away() || (!padConnected_ && clock_.now - stillSince_ >= StillMicros);
+}
+
+// The gamepad the page sees (the Gamepad API's standard buttons), through
+// the one mapping of every host; what it is choosing goes to the page's
+// status line.
+void WebDevice::DeliverGamepad(Machine& pc) {
+  bool held[PadButtonCount] = {};
+  double stick[2] = {};
+  padConnected_ = kelvarin_gamepad(held, stick);
+  if (!padConnected_) return;
+  PadState state;
+  for (std::size_t i = 0; i < PadButtonCount; ++i)
+    SetHeld(state, static_cast<PadButton>(i), held[i]);
+  state.stickX = stick[0];
+  state.stickY = stick[1];
+  const std::int64_t now = RealNow();
+  const PadContext context = PadContextOf(pc);
+  const std::vector<HostInput> inputs =
+      MapGamepad(pad_, state, context, padLookedAt_ == 0 ? 0 : now - padLookedAt_);
+  padLookedAt_ = now;
+  for (const HostInput& input : inputs) kelvarin::DeliverInput(clock_, pc, input);
+  if (!inputs.empty() || PadGliding(state)) inputCame_ = true;
+  const std::string prompt = PadPrompt(pad_, PadContextOf(pc));
+  if (prompt != padPrompt_) kelvarin_tell(prompt.c_str());
+  padPrompt_ = prompt;
+}
 
 std::int64_t WebDevice::WakeMoment(const Machine& pc, std::int64_t sliceEnd) {
   return Away() ? UntilWoken : PresentWake(presenter_, pc, sliceEnd);
@@ -163,6 +196,7 @@ void WebDevice::DeliverInput(Machine& pc) {
     if (event != PageEvent::None) inputCame_ = true;
     switch (event) {
       case PageEvent::None:
+        DeliverGamepad(pc);
         return;
       case PageEvent::Character:
         kelvarin::DeliverInput(clock_, pc,

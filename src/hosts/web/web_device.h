@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/real_time_slice.h"
 #include "hosts/common/virtual_clock_device.h"
 
@@ -45,6 +47,7 @@ class WebDevice final : public VirtualClockDevice, private SliceSteps {
   std::int64_t WakeMoment(const Machine& pc, std::int64_t sliceEnd) override;
   void SleepUntil(std::int64_t moment) override;
   bool Away() override;
+  void DeliverGamepad(Machine& pc);
 
   VirtualClock clock_;
   RealTimeSlices slices_;
@@ -56,6 +59,10 @@ class WebDevice final : public VirtualClockDevice, private SliceSteps {
   bool inputCame_ = false;
   std::uint64_t sliceSurface_ = 0;
   std::int64_t stillSince_ = 0;
+  Gamepad pad_;
+  bool padConnected_ = false;
+  std::int64_t padLookedAt_ = 0;  // real micros of the last look at the pad
+  std::string padPrompt_;
 };
 
 }  // namespace kelvarin
