@@ -37,13 +37,14 @@ set(site_icons ${KELVARIN_ICONS}/hicolor/32x32/apps/kelvarin.png ${KELVARIN_ICON
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/site/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/hosts/web -DBUILD=${CMAKE_BINARY_DIR}
-          -DICONS=${KELVARIN_ICONS} -DSITE=${CMAKE_BINARY_DIR}/site -P ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/site.cmake
+          -DICONS=${KELVARIN_ICONS} -DSITE=${CMAKE_BINARY_DIR}/site
+          -DPROJECT_VERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/site.cmake
   DEPENDS kelvarin_page ${site_sources} ${site_icons}
   COMMENT "Gathering the page's folder to publish in ${CMAKE_BINARY_DIR}/site")
 add_custom_target(kelvarin_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/sw.js)
 
 add_executable(kelvarin_harness main.cpp)
-target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program)
+target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program kelvarin_verify)
 target_link_options(kelvarin_harness PRIVATE ${web_link_flags} -lnodefs.js -sENVIRONMENT=node
                     -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/node_files.js")
