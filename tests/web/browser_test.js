@@ -212,6 +212,11 @@ async function main() {
       await sleep(150);
     };
     const [A, Start] = [0, 9];
+    // Gamepads are the player's choice, and stay chosen after a reload.
+    await page.click('#gamepad');
+    await page.reload();
+    if (!await waitForFrame(page, isPrompt, 15000)) return 'no prompt after the reload';
+    if (await page.$eval('#gamepad', (b) => b.getAttribute('aria-pressed')) !== 'true') return 'gamepads not kept on';
     await page.evaluate(() => {
       window.kelvarinPad.connected = true;
       window.dispatchEvent(new Event('gamepadconnected'));

@@ -19,18 +19,41 @@ var KelvarinPage = (() => {
   // Input waits here for the end of the game's slice, by the name of its
   // kind; an event cuts the slice's sleep short. The host tells the kinds'
   // numbers, and the speaker's sound, when it starts.
+  // A move of the pointer waits for the slice's end when the game is awake
+  // (at most a display frame), so that a moving mouse does not wake the
+  // page twice a frame; it wakes a page that sleeps until input.
   const events = [];
   let eventKinds = {}, speakerModel = null;
-  let wake = null;
+  let wake = null, sleepingUntilInput = false;
   function push(event) {
     events.push(event);
-    if (wake) wake();
+    if (wake && (event.kind !== 'Pointer' || sleepingUntilInput)) wake();
   }
-  // A gamepad is looked at each slice, and wakes nothing by itself: one
-  // that comes wakes the page, which then looks at it each display frame.
-  window.addEventListener('gamepadconnected', () => {
+
+  // Gamepads, once the player has turned them on (remembered): a browser
+  // looks at the gamepads many times a second for as long as a page listens
+  // for them, even while the page sleeps. The page looks at the pad each
+  // slice; a pad that comes wakes it.
+  const gamepadButton = document.getElementById('gamepad');
+  let gamepads = false;
+  const wakeForPad = () => {
     if (wake) wake();
-  });
+  };
+  function useGamepads(on) {
+    gamepads = on;
+    gamepadButton.setAttribute('aria-pressed', String(on));
+    gamepadButton.textContent = on ? 'Gamepad: on' : 'Gamepad: off';
+    if (on) window.addEventListener('gamepadconnected', wakeForPad);
+    else window.removeEventListener('gamepadconnected', wakeForPad);
+    try {
+      if (on) localStorage.setItem('kelvarin-gamepad', 'on');
+      else localStorage.removeItem('kelvarin-gamepad');
+    } catch { /* storage refused: on for this visit */ }
+  }
+  gamepadButton.addEventListener('click', () => useGamepads(!gamepads));
+  try {
+    if (localStorage.getItem('kelvarin-gamepad') === 'on') useGamepads(true);
+  } catch { /* storage refused */ }
   function pushCharacter(character) {
     push({kind: 'Character', values: [character.charCodeAt(0)]});
   }
@@ -303,6 +326,7 @@ var KelvarinPage = (() => {
     // standard buttons 0, 1, 2, 3, 8, 9, 12 to 15) into held, and its left
     // stick into stick[0..1]; false when there is none.
     gamepad(held, stick) {
+      if (!gamepads) return false;
       const pad = [...(navigator.getGamepads?.() || [])].find((p) => p && p.connected);
       if (!pad) return false;
       [0, 1, 2, 3, 8, 9, 12, 13, 14, 15].forEach((b, i) => HEAPU8[held + i] = pad.buttons[b]?.pressed ? 1 : 0);
@@ -316,11 +340,13 @@ var KelvarinPage = (() => {
     // sooner.
     sleep(ms) {
       if (events.length && !away) return Promise.resolve();
+      sleepingUntilInput = away || ms === Infinity;
       return new Promise((resolve) => {
-        const timer = away || ms === Infinity ? null : setTimeout(done, ms);
+        const timer = sleepingUntilInput ? null : setTimeout(done, ms);
         function done() {
           clearTimeout(timer);
           wake = null;
+          sleepingUntilInput = false;
           resolve();
         }
         wake = done;
