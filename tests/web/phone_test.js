@@ -16,7 +16,7 @@ const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {Red, sleep, readFrame, at, count, waitForFrame, pointAt, isPrompt, isPlay, isScoreBoard, startSession,
+const {Red, Yellow, sleep, readFrame, at, count, waitForFrame, pointAt, isPrompt, isPlay, isScoreBoard, startSession,
        runMain} = require('./page_driver.js');
 
 const [siteFolder, chromium, scoreFixture] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -49,8 +49,10 @@ function findWell(frame) {
   return null;
 }
 
-// The piece in the pick slot has its channel open on that side.
-const slotOpen = (frame, right) => at(frame, Slot.x + (right ? 35 : 2), Slot.y + 12) === Grey;
+// The piece in the pick slot has its channel open on that side, and no
+// arrow (a directional pipe takes the water one way only).
+const slotOpen = (frame, right) => at(frame, Slot.x + (right ? 35 : 2), Slot.y + 12) === Grey &&
+    count(frame, Yellow, {x1: Slot.x, y1: Slot.y, x2: Slot.x + 38, y2: Slot.y + 25}) === 0;
 
 // The PNG's size from its header, as the page fetched it.
 async function iconSize(page, src) {
