@@ -23,8 +23,6 @@ const [siteFolder, chromium, scoreFixture] = process.argv.slice(2).map((p) => pa
 const Water = 0x5555FF, White = 0xFFFFFF, Green = 0x00AA00, Grey = 0xAAAAAA;
 // Board cell (c, r), c 1..14, r 1..11: its top-left pixel.
 const cellX = (c) => 27 + 39 * c, cellY = (r) => 26 * r - 1;
-// The pick slot: the bottom piece of the queue, drawn at x 13..51, y 166..191.
-const Slot = {x: 13, y: 166};
 
 // Taps: a pixel of the picture, or the middle of an element.
 async function tapPixel(page, x, y) {
@@ -49,10 +47,10 @@ function findWell(frame) {
   return null;
 }
 
-// The piece in the pick slot has its channel open on that side, and no
-// arrow (a directional pipe takes the water one way only).
-const slotOpen = (frame, right) => at(frame, Slot.x + (right ? 35 : 2), Slot.y + 12) === Grey &&
-    count(frame, Yellow, {x1: Slot.x, y1: Slot.y, x2: Slot.x + 38, y2: Slot.y + 25}) === 0;
+// The piece in the cell has its channel open on that side, and no arrow (a
+// directional pipe takes the water one way only).
+const takesWater = (frame, cell, right) =>
+  at(frame, cell.x1 + (right ? 35 : 2), cell.y1 + 12) === Grey && count(frame, Yellow, cell) === 0;
 
 // The PNG's size from its header, as the page fetched it.
 async function iconSize(page, src) {
@@ -119,20 +117,29 @@ async function main() {
     if (!frame) return 'no board after the tap';
     well = findWell(frame);
     if (!well) return 'no well on the board';
-    // A piece that does not take the water goes to the far corner row.
+    // Pieces go onto the cell where the water leaves the well, each over the
+    // one before (a dry piece is replaced), until one takes the water.
     const target = {c: well.c + (well.right ? 1 : -1), r: well.r};
-    const spare = [[1, 11], [14, 11], [1, 1], [14, 1], [7, 11]];
-    for (let tries = 0; tries < spare.length; ++tries) {
-      await sleep(500);  // the queue moves on after each piece laid
-      frame = await readFrame(page);
-      const fits = slotOpen(frame, !well.right);
-      const cell = fits ? target : {c: spare[tries][0], r: spare[tries][1]};
+    const cell = {x1: cellX(target.c), y1: cellY(target.r), x2: cellX(target.c) + 38, y2: cellY(target.r) + 25};
+    const sameCell = (a, b) => {
+      for (let y = cell.y1; y <= cell.y2; ++y)
+        for (let x = cell.x1; x <= cell.x2; ++x) if (at(a, x, y) !== at(b, x, y)) return false;
+      return true;
+    };
+    for (let tries = 0; tries < 8; ++tries) {
+      const before = await readFrame(page);
       await tapPixel(page, 45, 175);
       await sleep(300);
-      await tapPixel(page, cellX(cell.c) + 19, cellY(cell.r) + 12);
-      const box = {x1: cellX(cell.c), y1: cellY(cell.r), x2: cellX(cell.c) + 38, y2: cellY(cell.r) + 25};
-      if (!await waitForFrame(page, (f) => count(f, Red, box) < 39 * 26 - 50, 3000)) return 'no piece laid';
-      if (fits) return null;
+      await tapPixel(page, cell.x1 + 19, cell.y1 + 12);
+      // A new piece, once the cell holds still (a dry piece dissolves first).
+      frame = await waitForFrame(page, (f) => !sameCell(f, before) && count(f, Red, cell) < 39 * 26 - 50, 5000);
+      if (!frame) return 'no piece laid';
+      for (let last = frame; ; last = frame) {
+        await sleep(500);
+        frame = await readFrame(page);
+        if (sameCell(frame, last)) break;
+      }
+      if (takesWater(frame, cell, !well.right)) return null;
     }
     return 'no piece to take the water';
   });
