@@ -67,10 +67,8 @@ bool CursorVisible(const MouseDriver& mouse);
 
 // Looks at the host's input: delivers what came in, and lets the 1 ms that
 // a look at the input devices takes pass.
-void LookAtInput(Machine& pc);
-// The time one look at the input takes: a host can tell from it that the
-// game only waits for input.
 constexpr std::int64_t InputLookMicros = 1000;
+void LookAtInput(Machine& pc);
 
 int MouseReset(Machine& pc);  // the number of buttons, 0 without a mouse
 void ShowMouse(Machine& pc);

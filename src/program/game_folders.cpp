@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/resource_files.h"
+
 namespace kelvarin {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 constexpr const char* ScoreFileName = "KELVARIN.SCR";
 
 bool HoldsResources(const std::string& folder) {

@@ -24,7 +24,8 @@ const {
 
 const [pageFolder, chromium, nativeGame, scoreFixture, gameFolder] =
     process.argv.slice(2).map((p) => path.resolve(p));
-const Resources = ['KELVARIN.OV0', 'KELVARIN.OV1', 'KELVARIN.JFT', 'KELVARI1.JFT', 'KELVARI2.JFT'];
+// The game's resource files, as the build names them.
+const Resources = process.env.KELVARIN_RESOURCE_FILES.split(',');
 
 // The native harness's picture of a script's end, as 0xRRGGBB pixels, and
 // where its cursor was; run in a folder with the resource files and files.

@@ -14,7 +14,8 @@ const path = require('path');
 const zlib = require('zlib');
 
 const [nativeGame, wasmHarness, gameFolder] = process.argv.slice(2).map((p) => path.resolve(p));
-const Resources = ['KELVARIN.OV0', 'KELVARIN.OV1', 'KELVARIN.JFT', 'KELVARI1.JFT', 'KELVARI2.JFT'];
+// The game's resource files, as the build names them.
+const Resources = process.env.KELVARIN_RESOURCE_FILES.split(',');
 const scriptFolder = path.join(__dirname, 'parity');
 
 // Runs one script in a new folder holding the resource files; its reply

@@ -2,17 +2,16 @@
 # files, no harness), the icons from the game's own icon set, and sw.js with
 # the files' digest as its version, so that a new build is a new offline copy.
 #
-#   cmake -DSOURCE=<hosts/web> -DBUILD=<web build> -DICONS=<icon folder> -DSITE=<site folder>
-#         -DPROJECT_VERSION=<version> -P site.cmake
+#   cmake -DSOURCE=<hosts/web> -DBUILD=<web build> -DICONS=<icon folder> -DSITE=<site folder> -P site.cmake
+#
+# index.html comes from the build, made with the version and the keys.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/icons)
-# The page names the version under the picture.
-configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
-set(files index.html page.js page.css manifest.webmanifest)
-foreach(file page.js page.css manifest.webmanifest)
+set(files page.js page.css manifest.webmanifest)
+foreach(file IN LISTS files)
   file(COPY ${SOURCE}/${file} DESTINATION ${SITE})
 endforeach()
-foreach(file kelvarin.js kelvarin.wasm kelvarin.data)
+foreach(file index.html kelvarin.js kelvarin.wasm kelvarin.data)
   file(COPY ${BUILD}/${file} DESTINATION ${SITE})
   list(APPEND files ${file})
 endforeach()

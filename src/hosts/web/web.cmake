@@ -9,7 +9,6 @@ if(NOT EXISTS "${KELVARIN_RESOURCES}/KELVARIN.OV0")
   message(FATAL_ERROR "KELVARIN_RESOURCES must name a native build's game folder (make web does)")
 endif()
 set(KELVARIN_ICONS "${KELVARIN_RESOURCES}/../icons" CACHE PATH "The folder of a native build's icons")
-set(KELVARIN_RESOURCE_FILES KELVARIN.OV0 KELVARIN.OV1 KELVARIN.JFT KELVARI1.JFT KELVARI2.JFT)
 
 # The game stops inside its waits (Asyncify) and ends by unwinding to main.
 set(web_link_flags -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1)
@@ -30,16 +29,18 @@ endforeach()
 target_link_options(kelvarin_page PRIVATE ${page_link_flags})
 set_target_properties(kelvarin_page PROPERTIES OUTPUT_NAME kelvarin RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       LINK_DEPENDS "${page_link_depends}")
-set(site_sources index.html page.js page.css manifest.webmanifest sw.js site.cmake)
+# The page names the version under the picture, and its table of keys is
+# the game's (program/keys.txt).
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
+set(site_sources page.js page.css manifest.webmanifest sw.js site.cmake)
 list(TRANSFORM site_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/)
 set(site_icons ${KELVARIN_ICONS}/hicolor/32x32/apps/kelvarin.png ${KELVARIN_ICONS}/hicolor/192x192/apps/kelvarin.png
     ${KELVARIN_ICONS}/hicolor/512x512/apps/kelvarin.png)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/site/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/hosts/web -DBUILD=${CMAKE_BINARY_DIR}
-          -DICONS=${KELVARIN_ICONS} -DSITE=${CMAKE_BINARY_DIR}/site
-          -DPROJECT_VERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/site.cmake
-  DEPENDS kelvarin_page ${site_sources} ${site_icons}
+          -DICONS=${KELVARIN_ICONS} -DSITE=${CMAKE_BINARY_DIR}/site -P ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/site.cmake
+  DEPENDS kelvarin_page ${CMAKE_BINARY_DIR}/index.html ${site_sources} ${site_icons}
   COMMENT "Gathering the page's folder to publish in ${CMAKE_BINARY_DIR}/site")
 add_custom_target(kelvarin_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/sw.js)
 

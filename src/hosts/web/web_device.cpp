@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "hosts/common/gamepad.h"
@@ -65,14 +64,9 @@ enum class PageEvent { None = 0, Character = 1, NamedKey = 2, Pointer = 3, Press
 
 constexpr int Kind(PageEvent event) { return static_cast<int>(event); }
 
-// The game waits for input alone (nothing timed on screen) once it has gone
-// this long needing no time (VirtualClockDevice::TakeTimeNeeded), with the
-// picture unchanged, no tone and no input: longer than any run of input
-// looks the game counts, so that it is waiting for the player and nothing
-// else.
-constexpr std::int64_t StillMicros = 100000;
-// A moment to sleep until that only input or the player's coming back ends.
-constexpr std::int64_t UntilWoken = std::numeric_limits<std::int64_t>::max();
+// A sleep that only input or the player's coming back ends.
+constexpr double SleepUntilWoken = -1;
+
 
 std::uint32_t Rgba(std::uint32_t rgb) {
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
@@ -81,6 +75,7 @@ std::uint32_t Rgba(std::uint32_t rgb) {
 }  // namespace
 
 WebDevice::WebDevice() {
+  UseClock(clock_);
   slices_.realBase = RealNow();
   clock_.dayStart = static_cast<std::int64_t>(kelvarin_time_of_day_ms()) * 1000;
   clock_.outOfTime = [this](Machine& pc) { EndSlice(slices_, clock_, pc, *this); };
@@ -130,20 +125,19 @@ void WebDevice::Present(Machine& pc, std::int64_t now) {
     }
     kelvarin_present(rgba_.data(), area.x, area.y, area.w, area.h);
   }
-  const bool still =
-      !inputCame_ && !TakeTimeNeeded() && tones_.empty() && pc.surface.revision == sliceSurface_;
-  if (!still) stillSince_ = clock_.now;
-  inputCame_ = false;
-  sliceSurface_ = pc.surface.revision;
   for (const PendingTone& tone : tones_)
     kelvarin_tone(tone.frequency, tone.seconds, static_cast<double>(clock_.now - tone.at) / 1e6);
   tones_.clear();
 }
 
-// A gamepad wakes nothing (the page must look at it), so the page sleeps
-// until input only while none is connected.
-bool WebDevice::Away() {
-  return kelvarin_away() || (!padConnected_ && clock_.now - stillSince_ >= StillMicros);
+bool WebDevice::Away() { return kelvarin_away(); }
+
+// While the game only waits for input, the page sleeps until input comes
+// once what the player sees is shown; but not with a gamepad connected,
+// which wakes nothing (the page must look at it).
+bool WebDevice::MayRest(const Machine& pc) {
+  resting_ = !padConnected_ && !MayHaveChanged(presenter_.shown, pc.surface, pc.mouse);
+  return resting_;
 }
 
 // The gamepad the page sees (the Gamepad API's standard buttons), through
@@ -165,23 +159,26 @@ void WebDevice::DeliverGamepad(Machine& pc) {
       MapGamepad(pad_, state, context, padLookedAt_ == 0 ? 0 : now - padLookedAt_);
   padLookedAt_ = now;
   for (const HostInput& input : inputs) kelvarin::DeliverInput(clock_, pc, input);
-  if (!inputs.empty() || PadGliding(state)) inputCame_ = true;
   const std::string prompt = PadPrompt(pad_, PadContextOf(pc));
   if (prompt != padPrompt_) kelvarin_tell(prompt.c_str());
   padPrompt_ = prompt;
 }
 
 std::int64_t WebDevice::WakeMoment(const Machine& pc, std::int64_t sliceEnd) {
-  return Away() ? UntilWoken : PresentWake(presenter_, pc, sliceEnd);
+  return PresentWake(presenter_, pc, sliceEnd);
 }
 
-// Away, the page sleeps until input or the player's coming back, and on
-// while the player is still away.
+// Away, the page sleeps until the player is back; resting, until input
+// comes (a page hears no stop signal, so it needs no wake-up meanwhile).
 void WebDevice::SleepUntil(std::int64_t moment) {
-  if (moment == UntilWoken) {
-    do kelvarin_sleep(-1);
+  if (kelvarin_away()) {
+    do kelvarin_sleep(SleepUntilWoken);
     while (kelvarin_away());
-    stillSince_ = clock_.now;
+    return;
+  }
+  if (resting_) {
+    resting_ = false;
+    kelvarin_sleep(SleepUntilWoken);
     return;
   }
   kelvarin_sleep(static_cast<double>(std::max<std::int64_t>(0, moment - RealNow())) / 1000);
@@ -193,7 +190,6 @@ void WebDevice::DeliverInput(Machine& pc) {
   for (;;) {
     const auto event = static_cast<PageEvent>(kelvarin_next_event(values, name, sizeof name));
     Keystroke key;
-    if (event != PageEvent::None) inputCame_ = true;
     switch (event) {
       case PageEvent::None:
         DeliverGamepad(pc);

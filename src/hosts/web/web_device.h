@@ -28,7 +28,6 @@ class WebDevice final : public VirtualClockDevice, private SliceSteps {
   // delivered, what the player sees changed and the tones go to the page,
   // the game sleeps until the next display frame or input, and the real
   // time since is granted.
-  VirtualClock& Clock() override { return clock_; }
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;
@@ -47,6 +46,7 @@ class WebDevice final : public VirtualClockDevice, private SliceSteps {
   std::int64_t WakeMoment(const Machine& pc, std::int64_t sliceEnd) override;
   void SleepUntil(std::int64_t moment) override;
   bool Away() override;
+  bool MayRest(const Machine& pc) override;
   void DeliverGamepad(Machine& pc);
 
   VirtualClock clock_;
@@ -54,11 +54,7 @@ class WebDevice final : public VirtualClockDevice, private SliceSteps {
   Presenter presenter_;
   std::vector<std::uint32_t> rgba_;  // the changed rectangle as the page takes it
   std::vector<PendingTone> tones_;
-  // Whether the slice brought input, and the picture's revision at its
-  // start; since when (virtual micros) the game has only waited for input.
-  bool inputCame_ = false;
-  std::uint64_t sliceSurface_ = 0;
-  std::int64_t stillSince_ = 0;
+  bool resting_ = false;  // the next sleep lasts until input comes
   Gamepad pad_;
   bool padConnected_ = false;
   std::int64_t padLookedAt_ = 0;  // real micros of the last look at the pad
