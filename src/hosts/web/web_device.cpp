@@ -67,7 +67,6 @@ constexpr int Kind(PageEvent event) { return static_cast<int>(event); }
 // A sleep that only input or the player's coming back ends.
 constexpr double SleepUntilWoken = -1;
 
-
 std::uint32_t Rgba(std::uint32_t rgb) {
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
