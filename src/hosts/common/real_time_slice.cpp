@@ -17,9 +17,8 @@ void EndSlice(RealTimeSlices& slices, VirtualClock& clock, Machine& pc, SliceSte
     return;
   }
   if (now >= slices.sliceEnd) slices.sliceEnd = now + slices.frameMicros;
-  const bool away = steps.Away();
   steps.SleepUntil(steps.WakeMoment(pc, slices.sliceEnd));
-  GrantUnlessAway(clock, slices.realBase, steps.RealNow(), away);
+  GrantRealTime(clock, slices.realBase, steps.RealNow());
   clock.granted = std::max(clock.now, std::min(clock.granted, steps.GrantLimit()));
 }
 
