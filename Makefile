@@ -1,6 +1,7 @@
 # make play: set up, build and start the game in a window.
 # make test: set up, build and run every test.
-# make web: build the browser page into build-web/; make serve-web: serve it.
+# make web: build the browser page; its folder to publish is build-web/site/.
+# make serve-web: serve that folder.
 # make install PREFIX=...: install the game (default /usr/local).
 # make package: a Debian package in build-package/package/.
 # make install and make package build in build-package/, without the tests,
@@ -54,11 +55,11 @@ test: build
 web: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target kelvarin_resources
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
-	  -DKELVARIN_RESOURCES=$(CURDIR)/$(BUILD)/game
+	  -DKELVARIN_RESOURCES=$(CURDIR)/$(BUILD)/game -DKELVARIN_ICONS=$(CURDIR)/$(BUILD)/icons
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve-web: web
-	node scripts/serve-web.js $(WEB_BUILD) 8000
+	node scripts/serve-web.js $(WEB_BUILD)/site 8000
 
 install: package-build
 	cmake --install $(PACKAGE_BUILD) --prefix $(PREFIX)

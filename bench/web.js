@@ -78,7 +78,7 @@ async function main() {
       const present = value.present;
       value.present = (...a) => {
         present(...a);
-        const d = document.getElementById('frame').getContext('2d').getImageData(560, 60, 1, 1).data;
+        const d = document.getElementById('view').getContext('2d').getImageData(560, 60, 1, 1).data;
         if (!window.kelvarinTitleAt && d[0] === 0xAA && d[1] === 0 && d[2] === 0) window.kelvarinTitleAt = performance.now();
       };
     }});
@@ -110,7 +110,7 @@ async function main() {
   await page.mouse.click(box[0], box[1]);
   const clicked = Date.now();
   await page.waitForFunction(() => {
-    const d = document.getElementById('frame').getContext('2d').getImageData(66, 25, 546, 286).data;
+    const d = document.getElementById('view').getContext('2d').getImageData(66, 25, 546, 286).data;
     let blue = 0;
     for (let i = 0; i < d.length; i += 4) blue += d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0xAA ? 1 : 0;
     return blue > 100000;

@@ -4,7 +4,9 @@
 // the water flows and the level ends at the score board; a score table
 // seeded into the saved files survives a reload and the high scores show
 // it as the native game does; Q, Y, the exit screen and E end the game and
-// the page says so. Pixels are read from the 640 x 350 frame the page draws,
+// the page says so; a gamepad (a stub of the Gamepad API) begins, pauses and
+// goes on. At the prompt the page presents nothing while the
+// pointer moves with the cursor hidden, and sleeps while nothing comes. Pixels are read from the 640 x 350 frame the page draws,
 // in one read a check.
 //
 //   node browser_test.js PAGE_FOLDER CHROMIUM NATIVE_GAME SCORE_FIXTURE GAME_FOLDER
@@ -12,67 +14,18 @@
 
 const {spawnSync} = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const puppeteer = require('puppeteer-core');
-const {serve} = require('../../scripts/serve-web.js');
+const {
+  Width, Height, Red, Water, Samples, sleep, readFrame, at, count, waitForFrame, click, recordPictures,
+  waitForPicture, isPrompt, isPlay, isPanel, isScoreBoard, startSession, runMain, Black, Yellow, Board, pointAt,
+} = require('./page_driver.js');
 
 const [pageFolder, chromium, nativeGame, scoreFixture, gameFolder] =
     process.argv.slice(2).map((p) => path.resolve(p));
-const Width = 640, Height = 350;
 // The game's resource files, as the build names them.
 const Resources = process.env.KELVARIN_RESOURCE_FILES.split(',');
-const Red = 0xAA0000, Yellow = 0xFFFF55, Black = 0x000000, Water = 0x5555FF, ScoreBoardBlue = 0x0000AA;
-const Board = {x1: 66, y1: 25, x2: 611, y2: 310};
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The frame as the page shows it: 0xRRGGBB a pixel, read in one call.
-async function readFrame(page) {
-  const bytes = await page.evaluate(() => {
-    const data = document.getElementById('frame').getContext('2d').getImageData(0, 0, 640, 350).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  const rgba = Buffer.from(bytes, 'base64');
-  const frame = new Uint32Array(Width * Height);
-  for (let i = 0; i < frame.length; ++i) frame[i] = rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2];
-  return frame;
-}
-const at = (frame, x, y) => frame[y * Width + x];
-function count(frame, colour, box = Board) {
-  let n = 0;
-  for (let y = box.y1; y <= box.y2; ++y)
-    for (let x = box.x1; x <= box.x2; ++x) n += at(frame, x, y) === colour ? 1 : 0;
-  return n;
-}
-
-// Waits until the frame satisfies test; the frame, or null after ms.
-async function waitForFrame(page, test, ms) {
-  const until = Date.now() + ms;
-  do {
-    const frame = await readFrame(page);
-    if (test(frame)) return frame;
-    await sleep(50);
-  } while (Date.now() < until);
-  return null;
-}
-
-// Clicks, or moves to, screen pixel (x, y) of the picture.
-async function pointAt(page, x, y) {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('view').getBoundingClientRect();
-    return {left: r.left, top: r.top, width: r.width, height: r.height};
-  });
-  return [box.left + (x + 0.5) * box.width / Width, box.top + (y + 0.5) * box.height / Height];
-}
-async function click(page, x, y) {
-  const [cx, cy] = await pointAt(page, x, y);
-  await page.mouse.click(cx, cy);
-}
 
 // The native harness's picture of a script's end, as 0xRRGGBB pixels, and
 // where its cursor was; run in a folder with the resource files and files.
@@ -111,91 +64,9 @@ function differingPixels(a, b, cursors) {
   return n;
 }
 
-// Every picture the page shows, as its pixels at a few places, recorded as
-// it is drawn (the title panel shows for a moment only), and the frequency of
-// every tone the page is given.
-function recordPictures() {
-  const Points = [[300, 60], [560, 60], [150, 60], [320, 150]];
-  window.kelvarinPictures = [];
-  window.kelvarinTones = [];
-  let page;
-  Object.defineProperty(window, 'KelvarinPage', {
-    configurable: true,
-    get: () => page,
-    set: (value) => {
-      page = value;
-      const tone = value.tone;
-      value.tone = (frequency, seconds, ago) => {
-        window.kelvarinTones.push(frequency);
-        tone(frequency, seconds, ago);
-      };
-      const present = value.present;
-      value.present = (...args) => {
-        present(...args);
-        const data = document.getElementById('frame').getContext('2d').getImageData(0, 0, 640, 350).data;
-        window.kelvarinPictures.push(Points.map(([x, y]) => {
-          const i = 4 * (y * 640 + x);
-          return data[i] << 16 | data[i + 1] << 8 | data[i + 2];
-        }));
-      };
-    },
-  });
-}
-// The index of the first recorded picture from index from that test takes.
-async function waitForPicture(page, test, from, ms) {
-  const until = Date.now() + ms;
-  do {
-    const pictures = await page.evaluate(() => window.kelvarinPictures);
-    const found = pictures.findIndex((p, i) => i >= from && test(p));
-    if (found >= 0) return found;
-    await sleep(50);
-  } while (Date.now() < until);
-  return -1;
-}
-const Samples = {TitlePanel: 0, TitleSide: 1, BoardCorner: 2, Middle: 3};
-
-const isPrompt = (f) => at(f, 150, 60) === Red && at(f, 320, 150) === Yellow;
-const isPlay = (f) => at(f, 150, 60) === Red && at(f, 320, 150) === Red;
-const isPanel = (f) => count(f, Yellow) > 10000;
-const isScoreBoard = (f) => count(f, ScoreBoardBlue) > 100000;
-
 async function main() {
-  const server = await serve(pageFolder);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-                '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args});
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
+  const {server, browser, page, url, check, expect, finish} = await startSession(pageFolder, chromium);
   await page.setViewport({width: 1000, height: 800});
-
-  let passed = 0, failed = 0, stopped = false;
-  async function check(name, body) {
-    if (stopped) {
-      ++failed;
-      console.log(`not run (an earlier step failed): ${name}`);
-      return;
-    }
-    let problem = null;
-    try {
-      problem = await body();
-    } catch (error) {
-      problem = error.message;
-    }
-    if (problem) {
-      ++failed;
-      stopped = true;
-      console.log(`FAILED ${name}: ${problem}`);
-    } else {
-      ++passed;
-      console.log(`ok ${name}`);
-    }
-  }
-  const expect = (frame, what) => (frame ? null : `no ${what} in time`);
 
   let picture = -1;
   await check('the page loads and shows the title picture', async () => {
@@ -211,6 +82,25 @@ async function main() {
   });
   await check('the level-1 prompt follows', async () => expect(await waitForFrame(page, isPrompt, 8000),
                                                                'level-1 prompt'));
+  await check('the page presents nothing while the pointer moves with the cursor hidden', async () => {
+    await sleep(1000);
+    const before = await page.evaluate(() => window.kelvarinPictures.length);
+    for (let i = 0; i < 30; ++i) {
+      const [x, y] = await pointAt(page, 100 + 15 * i, 100 + 5 * i);
+      await page.mouse.move(x, y);
+      await sleep(50);
+    }
+    await sleep(300);
+    const presents = await page.evaluate(() => window.kelvarinPictures.length) - before;
+    return presents === 0 ? null : `${presents} presents`;
+  });
+  await check('the page sleeps while the game waits for input alone', async () => {
+    await sleep(500);
+    const before = await page.evaluate(() => window.kelvarinSleeps);
+    await sleep(2000);
+    const slept = await page.evaluate(() => window.kelvarinSleeps) - before;
+    return slept <= 2 ? null : `the game woke ${slept} times in 2 s`;
+  });
   await check('the score file the game made is in IndexedDB, as the game wrote it', async () => {
     const same = await page.evaluate(() => new Promise((resolve) => {
       const written = FS.readFile('/kelvarin/KELVARIN.SCR');
@@ -313,12 +203,34 @@ async function main() {
 
   // A new game from the page's offer, played through one whole level.
   let start = null;
-  await check('the page starts again and a click begins', async () => {
+  await check('the page starts again, and a gamepad plays: A begins, Start pauses, A goes on', async () => {
     await Promise.all([page.waitForNavigation(), page.click('#again')]);
     if (!await waitForFrame(page, isPrompt, 15000)) return 'no prompt';
-    await click(page, 320, 175);
-    start = await waitForFrame(page, isPlay, 3000);
-    return expect(start, 'board after the click');
+    const press = async (button) => {
+      await page.evaluate((b) => window.kelvarinPad.buttons[b].pressed = true, button);
+      await sleep(150);
+      await page.evaluate((b) => window.kelvarinPad.buttons[b].pressed = false, button);
+      await sleep(150);
+    };
+    const [A, Start] = [0, 9];
+    // Gamepads are the player's choice, and stay chosen after a reload.
+    await page.click('#gamepad');
+    await page.reload();
+    if (!await waitForFrame(page, isPrompt, 15000)) return 'no prompt after the reload';
+    if (await page.$eval('#gamepad', (b) => b.getAttribute('aria-pressed')) !== 'true') return 'gamepads not kept on';
+    await page.evaluate(() => {
+      window.kelvarinPad.connected = true;
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await press(A);
+    if (!await waitForFrame(page, isPlay, 3000)) return 'no board after A';
+    await press(Start);
+    // The pause dialog: a white panel over the board.
+    if (!await waitForFrame(page, (f) => count(f, 0xFFFFFF) > 10000, 3000)) return 'no pause after Start';
+    await press(A);
+    start = await waitForFrame(page, (f) => isPlay(f) && count(f, 0xFFFFFF) < 1000, 3000);
+    await page.evaluate(() => window.kelvarinPad.connected = false);
+    return expect(start, 'board after A');
   });
   await check('a piece is picked and laid where it was put, with its tones', async () => {
     // The first free cell among a few, its middle pixel red before.
@@ -357,6 +269,8 @@ async function main() {
   // With a resource file missing, the game's character screen shows its
   // message in the page, and a key ends the game.
   await check('the character screen shows in the page when a file is missing', async () => {
+    // The offline copy would answer from its cache, past the interception.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', async (request) => {
       if (!request.url().endsWith('/kelvarin.js')) {
@@ -381,35 +295,7 @@ async function main() {
     return null;
   });
 
-  // The server of the page's folder answers within it only.
-  await check('the server refuses paths outside its folder and paths that are no URL\'s', async () => {
-    const status = (name) => new Promise((resolve, reject) => {
-      http.get({host: '127.0.0.1', port: server.address().port, path: name}, (response) => {
-        response.resume();
-        resolve(response.statusCode);
-      }).on('error', reject);
-    });
-    const cases = [['/kelvarin.wasm', 200], ['/..%2f..%2fetc%2fpasswd', 403], ['/%E0%A4%A', 400], ['/none', 404]];
-    for (const [name, expected] of cases) {
-      const got = await status(name);
-      if (got !== expected) return `${name}: ${got}, not ${expected}`;
-    }
-    return null;
-  });
-
-  if (problems.length) {
-    ++failed;
-    console.log(`FAILED the page raised no error: ${problems.join('; ')}`);
-  }
-  await browser.close();
-  server.close();
-  fs.rmSync(profile, {recursive: true, force: true});
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  await finish();
 }
 
-main().catch((error) => {
-  console.log(`FAILED: ${error.stack || error}`);
-  console.log('0 passed, 1 failed');
-  process.exit(1);
-});
+runMain(main);

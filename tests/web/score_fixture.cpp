@@ -1,9 +1,18 @@
-// Writes the known score table the page's test seeds the browser's saved
-// files with: KELVARIN.SCR in the current folder, as the game writes it.
+// The score tables of the page's tests, as the game writes and reads them,
+// in KELVARIN.SCR of the current folder:
+//   kelvarin_score_fixture        writes a known table;
+//   kelvarin_score_fixture names  prints the names of the table there, one a line.
+#include <iostream>
+#include <string>
+
 #include "scores/score_file.h"
 
-int main() {
+int main(int argc, char** argv) {
   using kelvarin::ScoreRecord;
+  if (argc > 1 && std::string(argv[1]) == "names") {
+    for (const ScoreRecord& record : kelvarin::ReadScoreFile()) std::cout << record.name << "\n";
+    return 0;
+  }
   kelvarin::TopTen table = {
       ScoreRecord{"ADA", "9120", "7", "03-14-1995"}, ScoreRecord{"BOB", "7450", "6", "02-01-1995"},
       ScoreRecord{"CEZ", "6010", "5", "12-24-1994"}, ScoreRecord{"DOT", "4800", "4", "11-11-1994"},

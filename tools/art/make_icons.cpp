@@ -5,7 +5,7 @@
 // The icon is the cross pipe of the sheet with water running through its
 // channel from side to side, in the colours of the game's palette. A board
 // cell (39 x 26) is square on the 4:3 monitor, so it is scaled to squares
-// of 16 to 256 pixels with nearest-neighbour: <output>/hicolor/NxN/apps/
+// of 16 to 512 pixels (192 and 512 for the page) with nearest-neighbour: <output>/hicolor/NxN/apps/
 // kelvarin.png. The window's own icon, 64 x 64, goes into
 // <output>/window_icon.inc as the pixels of a C++ array (0xRRGGBB).
 #include <cstdint>
@@ -30,7 +30,7 @@ constexpr int ChannelTop = 10;
 constexpr int ChannelBottom = 15;
 constexpr int ChannelColours[] = {7, 15};
 constexpr int Water = 9;
-constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
 constexpr int WindowIconSize = 64;
 
 Canvas IconArt(const std::filesystem::path& artFolder) {

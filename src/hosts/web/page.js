@@ -1,74 +1,118 @@
-// The page around the game: the picture on the canvas, the keys and the
-// pointer the game is given, the speaker through WebAudio, the character
-// screen as text, and the saved files in IndexedDB. The game's host
-// (web_device.cpp) calls KelvarinPage at the end of each slice of time.
+// The page around the game: the picture on the canvas, the keys, the pointer
+// and the touches the game is given, the page's own buttons for the game's
+// keys, the speaker through WebAudio, the character screen as text, the
+// saved files in IndexedDB, the pause while the page is away and the
+// offline copy (sw.js). The game's host (web_device.cpp) calls KelvarinPage
+// at the end of each slice of time.
 'use strict';
 
 var KelvarinPage = (() => {
   const Width = 640, Height = 350;
   const view = document.getElementById('view');
-  const frame = document.getElementById('frame');
-  const frameContext = frame.getContext('2d');
+  const viewContext = view.getContext('2d');
   const consoleText = document.getElementById('console');
   const screen = document.getElementById('screen');
   const status = document.getElementById('status');
+  const paused = document.getElementById('paused');
+  const typing = document.getElementById('typing');
 
   // Input waits here for the end of the game's slice, by the name of its
   // kind; an event cuts the slice's sleep short. The host tells the kinds'
   // numbers, and the speaker's sound, when it starts.
+  // A move of the pointer waits for the slice's end when the game is awake
+  // (at most a display frame), so that a moving mouse does not wake the
+  // page twice a frame; it wakes a page that sleeps until input.
   const events = [];
   let eventKinds = {}, speakerModel = null;
-  let wake = null;
+  let wake = null, sleepingUntilInput = false;
   function push(event) {
     events.push(event);
+    if (wake && (event.kind !== 'Pointer' || sleepingUntilInput)) wake();
+  }
+
+  // Gamepads, once the player has turned them on (remembered): a browser
+  // looks at the gamepads many times a second for as long as a page listens
+  // for them, even while the page sleeps. The page looks at the pad each
+  // slice; a pad that comes wakes it.
+  const gamepadButton = document.getElementById('gamepad');
+  let gamepads = false;
+  const wakeForPad = () => {
     if (wake) wake();
+  };
+  function useGamepads(on) {
+    gamepads = on;
+    gamepadButton.setAttribute('aria-pressed', String(on));
+    gamepadButton.textContent = on ? 'Gamepad: on' : 'Gamepad: off';
+    if (on) window.addEventListener('gamepadconnected', wakeForPad);
+    else window.removeEventListener('gamepadconnected', wakeForPad);
+    try {
+      if (on) localStorage.setItem('kelvarin-gamepad', 'on');
+      else localStorage.removeItem('kelvarin-gamepad');
+    } catch { /* storage refused: on for this visit */ }
+  }
+  gamepadButton.addEventListener('click', () => useGamepads(!gamepads));
+  try {
+    if (localStorage.getItem('kelvarin-gamepad') === 'on') useGamepads(true);
+  } catch { /* storage refused */ }
+  function pushCharacter(character) {
+    push({kind: 'Character', values: [character.charCodeAt(0)]});
+  }
+  function pushNamedKey(name) {
+    push({kind: 'NamedKey', name});
   }
 
-  // The picture: the 640 x 350 frame scaled up by whole numbers, sharp,
-  // then the last step smooth to the canvas's size at 4:3.
-  const sharp = document.createElement('canvas');
+  // Away: the tab hidden, or an installed page's window without focus. The
+  // PC stops until the player comes back and taps or presses a key; that
+  // tap or key only wakes the page, the game never sees it.
+  let away = false;
+  function goAway() {
+    if (away) return;
+    away = true;
+    paused.hidden = false;
+  }
+  function comeBack() {
+    if (!away) return false;
+    away = false;
+    paused.hidden = true;
+    if (wake) wake();
+    return true;
+  }
+  const installed = () => window.matchMedia('(display-mode: standalone)').matches;
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') goAway();
+  });
+  window.addEventListener('blur', () => {
+    if (installed()) goAway();
+  });
+  paused.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    startSound();
+    comeBack();
+  });
+
+  // The picture: the 640 x 350 frame on a canvas of its size; the browser
+  // shows it at 4:3, sharp (page.css). Only the changed rectangle is drawn.
   let graphics = false;
-  function draw() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(view.clientWidth * ratio));
-    const height = Math.max(1, Math.round(view.clientHeight * ratio));
-    if (view.width !== width || view.height !== height) {
-      view.width = width;
-      view.height = height;
-    }
-    const context = view.getContext('2d');
-    if (!graphics) {
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, width, height);
-      return;
-    }
-    const sx = Math.max(1, Math.ceil(width / Width)), sy = Math.max(1, Math.ceil(height / Height));
-    if (sharp.width !== Width * sx || sharp.height !== Height * sy) {
-      sharp.width = Width * sx;
-      sharp.height = Height * sy;
-    }
-    const sharpContext = sharp.getContext('2d');
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(frame, 0, 0, sharp.width, sharp.height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(sharp, 0, 0, width, height);
-  }
-  new ResizeObserver(draw).observe(view);
 
-  // The pointer, in screen pixels of the 640 x 350 picture.
+  // The pointer, in screen pixels of the 640 x 350 picture. Pointer Events
+  // cover the mouse, a pen and a finger alike: the cursor follows, and a
+  // press (a tap) is a click at that point.
   function screenPoint(event) {
     const box = view.getBoundingClientRect();
-    return [Math.floor((event.clientX - box.left) * Width / box.width),
-            Math.floor((event.clientY - box.top) * Height / box.height)];
+    const clamp = (v, top) => Math.min(top - 1, Math.max(0, v));
+    return [clamp(Math.floor((event.clientX - box.left) * Width / box.width), Width),
+            clamp(Math.floor((event.clientY - box.top) * Height / box.height), Height)];
   }
-  view.addEventListener('mousemove', (event) => push({kind: 'Pointer', values: screenPoint(event)}));
-  view.addEventListener('mousedown', (event) => {
+  view.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'mouse' && event.buttons === 0) return;
+    push({kind: 'Pointer', values: screenPoint(event)});
+  });
+  view.addEventListener('pointerdown', (event) => {
     startSound();
-    view.focus();
+    if (event.pointerType === 'mouse') view.focus();
     if (event.button !== 0 && event.button !== 2) return;
     event.preventDefault();
-    push({kind: 'Press', values: [...screenPoint(event), event.button === 0 ? 0 : 1]});
+    push({kind: 'Press', values: [...screenPoint(event), event.button === 2 ? 1 : 0]});
   });
   view.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -80,10 +124,15 @@ var KelvarinPage = (() => {
     F8: 'F8', F9: 'F9', F10: 'F10', F11: 'F11',
   };
   // Keys the game uses are kept from the browser (the space bar would
-  // scroll the page); the browser keeps its own shortcuts.
+  // scroll the page); the browser keeps its own shortcuts. The typing
+  // field forwards its own keys.
   window.addEventListener('keydown', (event) => {
     startSound();
-    if (event.ctrlKey || event.metaKey) return;
+    if (event.target === typing || event.ctrlKey || event.metaKey) return;
+    if (comeBack()) {
+      event.preventDefault();
+      return;
+    }
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -94,13 +143,68 @@ var KelvarinPage = (() => {
       if (!event.repeat) saveScreenshot();
       return;
     }
-    if (event.altKey) return;
+    if (!event.altKey) forwardKey(event);
+  });
+  function forwardKey(event) {
     if (event.key.length === 1 && event.key >= ' ' && event.key <= '~') {
       event.preventDefault();
-      push({kind: 'Character', values: [event.key.charCodeAt(0)]});
+      pushCharacter(event.key);
     } else if (NamedKeys[event.key]) {
       event.preventDefault();
-      push({kind: 'NamedKey', name: NamedKeys[event.key]});
+      pushNamedKey(NamedKeys[event.key]);
+    }
+  }
+
+  // The page's buttons for the game's keys: each sends its keystroke as the
+  // keyboard would.
+  for (const button of document.querySelectorAll('#pad button[data-key]')) {
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      startSound();
+      if (comeBack()) return;
+      const key = button.dataset.key;
+      if (key.length === 1) pushCharacter(key);
+      else pushNamedKey(key);
+    });
+  }
+
+  // Typing (the initials): a text field that raises the phone's keyboard
+  // and forwards each character as a keystroke, Enter and Backspace
+  // included. It keeps what was typed since it opened, so that a phone's
+  // keyboard that edits the text rather than sending keys still forwards
+  // each change.
+  const typeButton = document.getElementById('type');
+  let typed = '';
+  function showTyping(show) {
+    typing.hidden = !show;
+    typeButton.setAttribute('aria-pressed', String(show));
+    typed = typing.value = '';
+    if (show) typing.focus();
+  }
+  typeButton.addEventListener('pointerdown', (event) => event.preventDefault());
+  typeButton.addEventListener('click', () => {
+    startSound();
+    showTyping(typing.hidden);
+  });
+  typing.addEventListener('input', () => {
+    const now = typing.value;
+    let same = 0;
+    while (same < typed.length && same < now.length && typed[same] === now[same]) ++same;
+    for (let i = same; i < typed.length; ++i) pushNamedKey('Backspace');
+    for (const character of now.slice(same))
+      if (character >= ' ' && character <= '~') pushCharacter(character);
+    typed = now;
+  });
+  typing.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      pushNamedKey('Enter');
+      typed = typing.value = '';
+    } else if (event.key === 'Backspace' && typing.value === '') {
+      event.preventDefault();
+      pushNamedKey('Backspace');
+    } else if (event.key === 'Escape') {
+      showTyping(false);
     }
   });
 
@@ -111,15 +215,22 @@ var KelvarinPage = (() => {
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
-  // F12: what the monitor shows, at 4:3 (640 x 480) as the page shows it.
+  // F12: what the monitor shows, at 4:3 (640 x 480): scaled up sharp by
+  // whole numbers, then smooth to the picture's size.
   let shots = 0;
   function saveScreenshot() {
     const shot = document.createElement('canvas');
     shot.width = 640;
     shot.height = 480;
+    const sharp = document.createElement('canvas');
+    sharp.width = Width;
+    sharp.height = Height * 2;
+    const sharpContext = sharp.getContext('2d');
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(view, 0, 0, sharp.width, sharp.height);
     const context = shot.getContext('2d');
     context.imageSmoothingEnabled = true;
-    context.drawImage(graphics ? (draw(), sharp) : frame, 0, 0, shot.width, shot.height);
+    context.drawImage(sharp, 0, 0, shot.width, shot.height);
     shot.toBlob((blob) => {
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
@@ -132,12 +243,16 @@ var KelvarinPage = (() => {
   // The speaker, as the window's sound card plays it (the host tells its
   // level, filters and ramp): a square wave at a moderate level, filtered
   // like a small speaker and ramped at each edge so that no tone clicks.
-  // Browsers allow sound only after a click or a key; tones before that are
-  // not heard. The sound card sleeps while no tone is due.
+  // Browsers allow sound only after a tap or a key, and phones resume it
+  // only inside one: every tap and key starts or resumes it. The sound card
+  // sleeps while no tone is due.
   const LeadSeconds = 0.05, IdleSeconds = 2;
   let audio = null, speaker = null, lastToneEnd = 0, lastScheduled = 0, idleTimer = null;
   function startSound() {
-    if (audio) return;
+    if (audio) {
+      if (audio.state === 'suspended' && lastScheduled > performance.now() / 1000) audio.resume();
+      return;
+    }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();
@@ -186,6 +301,19 @@ var KelvarinPage = (() => {
 
   document.getElementById('again').addEventListener('click', () => location.reload());
 
+  // The offline copy: sw.js keeps the page's files under the build's
+  // version. A new build takes over on the next visit; the page says so.
+  function tell(text) {
+    status.textContent = text;
+  }
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    const before = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (before) tell('A new version is ready: it starts the next time the page opens.');
+    });
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('Kelvarin: no offline copy', error));
+  }
+
   return {
     // The host starts: the numbers of the input's kinds by name, and the
     // speaker's sound.
@@ -193,14 +321,32 @@ var KelvarinPage = (() => {
       eventKinds = kinds;
       speakerModel = speakerSound;
     },
-    // Sleeps ms at most; input wakes it sooner.
+    // The first gamepad connected, in the order of the host's PadButton (A,
+    // B, X, Y, Back, Start, Up, Down, Left, Right: the Gamepad API's
+    // standard buttons 0, 1, 2, 3, 8, 9, 12 to 15) into held, and its left
+    // stick into stick[0..1]; false when there is none.
+    gamepad(held, stick) {
+      if (!gamepads) return false;
+      const pad = [...(navigator.getGamepads?.() || [])].find((p) => p && p.connected);
+      if (!pad) return false;
+      [0, 1, 2, 3, 8, 9, 12, 13, 14, 15].forEach((b, i) => HEAPU8[held + i] = pad.buttons[b]?.pressed ? 1 : 0);
+      HEAPF64[stick >> 3] = pad.axes[0] || 0;
+      HEAPF64[(stick >> 3) + 1] = pad.axes[1] || 0;
+      return true;
+    },
+    // True while the page is away: the host grants no time.
+    away: () => away,
+    // Sleeps ms at most (for ever while away); input or coming back wakes it
+    // sooner.
     sleep(ms) {
-      if (events.length) return Promise.resolve();
+      if (events.length && !away) return Promise.resolve();
+      sleepingUntilInput = away || ms === Infinity;
       return new Promise((resolve) => {
-        const timer = setTimeout(done, ms);
+        const timer = sleepingUntilInput ? null : setTimeout(done, ms);
         function done() {
           clearTimeout(timer);
           wake = null;
+          sleepingUntilInput = false;
           resolve();
         }
         wake = done;
@@ -215,14 +361,17 @@ var KelvarinPage = (() => {
       if (event.name) stringToUTF8(event.name, name, nameSize);
       return eventKinds[event.kind];
     },
-    // The frame (RGBA bytes), or null while the character screen shows.
-    present(rgba, width, height) {
+    // A changed rectangle of the frame (RGBA bytes) at (x, y), or null when
+    // the character screen shows instead.
+    present(rgba, x, y, width, height) {
       graphics = rgba !== null;
-      if (graphics) frameContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-      else frameContext.clearRect(0, 0, width, height);
+      if (graphics) viewContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), x, y);
+      else viewContext.clearRect(0, 0, Width, Height);
       consoleText.hidden = graphics || consoleText.textContent === '';
-      status.textContent = '';
-      draw();
+      if (status.dataset.loading) {
+        delete status.dataset.loading;
+        status.textContent = '';
+      }
     },
     showConsole(text) {
       consoleText.textContent = text;
@@ -234,16 +383,33 @@ var KelvarinPage = (() => {
       status.textContent = code === 0 ? '' : 'The game stopped with code ' + code + '.';
       document.getElementById('again').focus();
     },
+    tell,
   };
 })();
 
 // The game's folder keeps its files (the score file) in IndexedDB; it is
-// read back before the game starts.
+// read back before the game starts. Once the game has saved a score, the
+// browser is asked to keep that storage (navigator.storage.persist), once.
 var Module = {
   canvas: document.getElementById('view'),
   preRun: [() => {
     FS.mkdir('/kelvarin');
     FS.mount(IDBFS, {}, '/kelvarin');
+    // A score saved is the score file rewritten (its first writing holds the
+    // default table only).
+    const ScoreFile = '/kelvarin/KELVARIN.SCR';
+    const read = () => (FS.analyzePath(ScoreFile).exists ? FS.readFile(ScoreFile).join(',') : '');
+    let last = null;
+    const save = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, done) => save(mount, populate, (error) => {
+      done(error);
+      const now = read();
+      const rewritten = !error && last !== null && last !== '' && now !== last;
+      last = now;
+      if (!rewritten || !navigator.storage?.persist || localStorage.getItem('kelvarin-persist')) return;
+      localStorage.setItem('kelvarin-persist', 'asked');
+      navigator.storage.persist().catch(() => {});
+    });
     Module.addRunDependency('saved files');
     FS.syncfs(true, (error) => {
       if (error) console.warn('Kelvarin: the saved files could not be read', error);

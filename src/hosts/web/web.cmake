@@ -1,11 +1,14 @@
-# The WebAssembly builds (emcmake): the page (kelvarin.js, .wasm, .data and
-# index.html) and the harness alone under node (kelvarin-harness.js), for the
-# test that it answers as the native harness does. The resource files come
-# from a native build: KELVARIN_RESOURCES names its game folder.
+# The WebAssembly builds (emcmake): the page (kelvarin.js, .wasm, .data),
+# gathered with its page files and icons into site/, the folder to publish;
+# and the harness alone under node (kelvarin-harness.js), for the test that
+# it answers as the native harness does. The resource files and the icons
+# come from a native build: KELVARIN_RESOURCES names its game folder,
+# KELVARIN_ICONS its icon folder.
 set(KELVARIN_RESOURCES "" CACHE PATH "The folder of a native build's resource files")
 if(NOT EXISTS "${KELVARIN_RESOURCES}/KELVARIN.OV0")
   message(FATAL_ERROR "KELVARIN_RESOURCES must name a native build's game folder (make web does)")
 endif()
+set(KELVARIN_ICONS "${KELVARIN_RESOURCES}/../icons" CACHE PATH "The folder of a native build's icons")
 
 # The game stops inside its waits (Asyncify) and ends by unwinding to main.
 set(web_link_flags -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1)
@@ -26,12 +29,20 @@ endforeach()
 target_link_options(kelvarin_page PRIVATE ${page_link_flags})
 set_target_properties(kelvarin_page PROPERTIES OUTPUT_NAME kelvarin RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       LINK_DEPENDS "${page_link_depends}")
-foreach(file page.js page.css)
-  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
-endforeach()
 # The page names the version under the picture, and its table of keys is
 # the game's (program/keys.txt).
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
+set(site_sources page.js page.css manifest.webmanifest sw.js site.cmake)
+list(TRANSFORM site_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/)
+set(site_icons ${KELVARIN_ICONS}/hicolor/32x32/apps/kelvarin.png ${KELVARIN_ICONS}/hicolor/192x192/apps/kelvarin.png
+    ${KELVARIN_ICONS}/hicolor/512x512/apps/kelvarin.png)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/site/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/hosts/web -DBUILD=${CMAKE_BINARY_DIR}
+          -DICONS=${KELVARIN_ICONS} -DSITE=${CMAKE_BINARY_DIR}/site -P ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/site.cmake
+  DEPENDS kelvarin_page ${CMAKE_BINARY_DIR}/index.html ${site_sources} ${site_icons}
+  COMMENT "Gathering the page's folder to publish in ${CMAKE_BINARY_DIR}/site")
+add_custom_target(kelvarin_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/sw.js)
 
 add_executable(kelvarin_harness main.cpp)
 target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program kelvarin_verify)

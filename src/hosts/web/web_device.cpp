@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/speaker_synth.h"
 #include "platform/character_screen.h"
 #include "platform/clock.h"
@@ -22,11 +23,13 @@ EM_JS(int, kelvarin_date, (), {
   const d = new Date();
   return (d.getFullYear() * 100 + d.getMonth() + 1) * 100 + d.getDate();
 });
-EM_ASYNC_JS(void, kelvarin_sleep, (double ms), { await KelvarinPage.sleep(ms); });
+// A sleep of ms at most; below 0, until input or the player's coming back.
+EM_ASYNC_JS(void, kelvarin_sleep, (double ms),
+            { await KelvarinPage.sleep(ms < 0 ? Infinity : ms); });
 EM_JS(int, kelvarin_next_event, (int* values, char* name, int nameSize),
       { return KelvarinPage.nextEvent(values, name, nameSize); });
-EM_JS(void, kelvarin_present, (const void* rgba, int width, int height), {
-  KelvarinPage.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width,
+EM_JS(void, kelvarin_present, (const void* rgba, int x, int y, int width, int height), {
+  KelvarinPage.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, x, y, width,
                        height);
 });
 EM_JS(void, kelvarin_show_console, (const char* text),
@@ -34,6 +37,10 @@ EM_JS(void, kelvarin_show_console, (const char* text),
 EM_JS(void, kelvarin_tone, (double frequency, double seconds, double agoSeconds),
       { KelvarinPage.tone(frequency, seconds, agoSeconds); });
 EM_JS(void, kelvarin_ended, (int code), { KelvarinPage.ended(code); });
+EM_JS(bool, kelvarin_away, (), { return KelvarinPage.away(); });
+EM_JS(bool, kelvarin_gamepad, (bool* held, double* stick),
+      { return KelvarinPage.gamepad(held, stick); });
+EM_JS(void, kelvarin_tell, (const char* text), { KelvarinPage.tell(UTF8ToString(text)); });
 EM_JS(void, kelvarin_page_start,
       (int character, int namedKey, int pointer, int press, double level, double highPassHz,
        double lowPassHz, double rampSeconds),
@@ -56,6 +63,9 @@ namespace {
 enum class PageEvent { None = 0, Character = 1, NamedKey = 2, Pointer = 3, Press = 4 };
 
 constexpr int Kind(PageEvent event) { return static_cast<int>(event); }
+
+// A sleep that only input or the player's coming back ends.
+constexpr double SleepUntilWoken = -1;
 
 std::uint32_t Rgba(std::uint32_t rgb) {
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
@@ -95,25 +105,81 @@ void WebDevice::CharacterScreenChanged(const CharacterScreen& screen) {
 // The page's clock, in microseconds.
 std::int64_t WebDevice::RealNow() { return static_cast<std::int64_t>(kelvarin_clock_ms() * 1000); }
 
-// The picture goes to the page when what the player sees changed, the
-// slice's tones at their moments.
+// What the player would see change goes to the page, only its rectangle, as
+// RGBA bytes (the character screen shows as text instead); the slice's tones
+// at their moments.
 void WebDevice::Present(Machine& pc, std::int64_t now) {
-  if (TakePresent(presenter_, pc, now).due) {
-    const Frame& frame = presenter_.frame;
-    rgba_.resize(frame.size());
-    std::transform(frame.begin(), frame.end(), rgba_.begin(), Rgba);
-    kelvarin_present(pc.surface.graphicsMode ? rgba_.data() : nullptr, ScreenWidth, ScreenHeight);
+  const PresentNow present = TakePresent(presenter_, pc, now);
+  if (present.due && !pc.surface.graphicsMode) {
+    kelvarin_present(nullptr, 0, 0, 0, 0);
+  } else if (present.due) {
+    const PixelRect area =
+        present.whole ? PixelRect{0, 0, ScreenWidth, ScreenHeight} : present.changed;
+    rgba_.resize(static_cast<std::size_t>(area.w) * area.h);
+    auto out = rgba_.begin();
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      const auto row =
+          presenter_.frame.begin() + static_cast<std::ptrdiff_t>(y) * ScreenWidth + area.x;
+      out = std::transform(row, row + area.w, out, Rgba);
+    }
+    kelvarin_present(rgba_.data(), area.x, area.y, area.w, area.h);
   }
   for (const PendingTone& tone : tones_)
     kelvarin_tone(tone.frequency, tone.seconds, static_cast<double>(clock_.now - tone.at) / 1e6);
   tones_.clear();
 }
 
+bool WebDevice::Away() { return kelvarin_away(); }
+
+// While the game only waits for input, the page sleeps until input comes
+// once what the player sees is shown; but not with a gamepad connected,
+// which wakes nothing (the page must look at it).
+bool WebDevice::MayRest(const Machine& pc) {
+  resting_ = !padConnected_ && !MayHaveChanged(presenter_.shown, pc.surface, pc.mouse);
+  return resting_;
+}
+
+// The gamepad the page sees (the Gamepad API's standard buttons), through
+// the one mapping of every host; what it is choosing goes to the page's
+// status line.
+void WebDevice::DeliverGamepad(Machine& pc) {
+  bool held[PadButtonCount] = {};
+  double stick[2] = {};
+  padConnected_ = kelvarin_gamepad(held, stick);
+  if (!padConnected_) return;
+  PadState state;
+  for (std::size_t i = 0; i < PadButtonCount; ++i)
+    SetHeld(state, static_cast<PadButton>(i), held[i]);
+  state.stickX = stick[0];
+  state.stickY = stick[1];
+  const std::int64_t now = RealNow();
+  const PadContext context = PadContextOf(pc);
+  const std::vector<HostInput> inputs =
+      MapGamepad(pad_, state, context, padLookedAt_ == 0 ? 0 : now - padLookedAt_);
+  padLookedAt_ = now;
+  for (const HostInput& input : inputs) kelvarin::DeliverInput(clock_, pc, input);
+  const std::string prompt = PadPrompt(pad_, PadContextOf(pc));
+  if (prompt != padPrompt_) kelvarin_tell(prompt.c_str());
+  padPrompt_ = prompt;
+}
+
 std::int64_t WebDevice::WakeMoment(const Machine& pc, std::int64_t sliceEnd) {
   return PresentWake(presenter_, pc, sliceEnd);
 }
 
+// Away, the page sleeps until the player is back; resting, until input
+// comes (a page hears no stop signal, so it needs no wake-up meanwhile).
 void WebDevice::SleepUntil(std::int64_t moment) {
+  if (kelvarin_away()) {
+    do kelvarin_sleep(SleepUntilWoken);
+    while (kelvarin_away());
+    return;
+  }
+  if (resting_) {
+    resting_ = false;
+    kelvarin_sleep(SleepUntilWoken);
+    return;
+  }
   kelvarin_sleep(static_cast<double>(std::max<std::int64_t>(0, moment - RealNow())) / 1000);
 }
 
@@ -125,6 +191,7 @@ void WebDevice::DeliverInput(Machine& pc) {
     Keystroke key;
     switch (event) {
       case PageEvent::None:
+        DeliverGamepad(pc);
         return;
       case PageEvent::Character:
         kelvarin::DeliverInput(clock_, pc,

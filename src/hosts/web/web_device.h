@@ -2,11 +2,16 @@
 // WebAudio and its character screen as text in the page. Virtual time is
 // granted from real time in slices of a display frame, as in the window;
 // between slices the game is suspended (Asyncify) and the browser runs.
+// While the page is away (its tab hidden, an installed page's window
+// without focus), or while the game waits for input and nothing else, the
+// page sleeps until the player is back or input comes, and grants no time.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/real_time_slice.h"
 #include "hosts/common/virtual_clock_device.h"
 
@@ -20,9 +25,9 @@ class WebDevice final : public VirtualClockDevice, private SliceSteps {
   void ReportEnd(int code);
 
   // Beyond the time granted, the slice ends: the input that came is
-  // delivered, the picture and the tones go to the page, the game sleeps
-  // until the next display frame or input, and the real time since is
-  // granted.
+  // delivered, what the player sees changed and the tones go to the page,
+  // the game sleeps until the next display frame or input, and the real
+  // time since is granted.
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;
@@ -40,12 +45,20 @@ class WebDevice final : public VirtualClockDevice, private SliceSteps {
   void Present(Machine& pc, std::int64_t now) override;
   std::int64_t WakeMoment(const Machine& pc, std::int64_t sliceEnd) override;
   void SleepUntil(std::int64_t moment) override;
+  bool Away() override;
+  bool MayRest(const Machine& pc) override;
+  void DeliverGamepad(Machine& pc);
 
   VirtualClock clock_;
   RealTimeSlices slices_;
   Presenter presenter_;
-  std::vector<std::uint32_t> rgba_;
+  std::vector<std::uint32_t> rgba_;  // the changed rectangle as the page takes it
   std::vector<PendingTone> tones_;
+  bool resting_ = false;  // the next sleep lasts until input comes
+  Gamepad pad_;
+  bool padConnected_ = false;
+  std::int64_t padLookedAt_ = 0;  // real micros of the last look at the pad
+  std::string padPrompt_;
 };
 
 }  // namespace kelvarin
