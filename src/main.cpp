@@ -14,7 +14,9 @@
 #endif
 #include "game/game.h"
 #include "platform/program_end.h"
+#include "program/folder_access.h"
 #include "program/game_folders.h"
+#include "program/process.h"
 #include "program/settings.h"
 #include "run/run_game.h"
 #include "shell/harness_state.h"
@@ -189,12 +191,12 @@ int RunWindow(const Options& options) {
     if (!ReadReplayScript(file, replay, problem))
       return UsageError(options.replay + ", " + problem);
   }
-  const std::string settingsPath =
-      SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+  const GameFolders folders = FindFolders(options);
+  const std::string settingsPath = SettingsFileFor(folders);
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
   if (options.scaleSeen) settings.scale = options.scale;
-  const Disk disk = FindFolders(options).disk;
+  const Disk& disk = folders.disk;
   Recorder recorder;
   try {
     SdlDevice window(settings.window, settings.scale);
@@ -227,6 +229,7 @@ int RunWindow(const Options&) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareProcess(argc, argv);
   Options options;
   if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty())
     return UsageError(problem);

@@ -1,6 +1,5 @@
 #include "hosts/common/recording.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "hosts/common/start_clock.h"
+#include "platform/open_file.h"
 #include "platform/keys.h"
 
 namespace kelvarin {
@@ -73,7 +73,7 @@ std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const st
 Recorder::~Recorder() { End(seen_, {}); }
 
 bool Recorder::Open(const std::string& path, const RecordingStart& start, std::string& error) {
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  fd_ = OpenForWriting(path);
   if (fd_ < 0) {
     error = "cannot write the recording " + path + ": " + std::strerror(errno);
     return false;
