@@ -21,6 +21,9 @@ set(KELVARIN_GAME_DIR ${CMAKE_BINARY_DIR}/game)
 # are; the C library's localtime_r.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX
   _POSIX_THREAD_SAFE_FUNCTIONS)
+# g++ 12 warns of overlapping copies in std::string's own code at -O2,
+# where there are none.
+add_compile_options(-Wno-restrict)
 find_package(SDL2 CONFIG REQUIRED)
 set(KELVARIN_SDL2 SDL2::SDL2-static)
 set(ZLIB_USE_STATIC_LIBS ON)

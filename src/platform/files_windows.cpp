@@ -48,6 +48,8 @@ void ClearAbandoned(const std::wstring& name, const std::wstring& own) {
 // False when the file is there and may not be written: read-only, or kept
 // from this player.
 bool MayWrite(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   const HANDLE file =
       CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
