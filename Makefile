@@ -1,6 +1,7 @@
 # make play: set up, build and start the game in a window.
 # make test: set up, build and run every test.
 # make web: build the browser page into build-web/; make serve-web: serve it.
+# make windows: kelvarin.exe and its zip in build-windows/ (mingw-w64).
 # make install PREFIX=...: install the game (default /usr/local).
 # make package: a Debian package in build/package/.
 # make lint: clang-tidy over every source file (.clang-tidy holds the checks).
@@ -8,6 +9,7 @@
 # or only check that each one already is.
 BUILD ?= build
 WEB_BUILD ?= build-web
+WINDOWS_BUILD ?= build-windows
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -15,7 +17,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SOURCES = $(shell find src tests bench bot tools fuzz -name '*.h' -o -name '*.cpp' | sort)
 
-.PHONY: play test build setup bench test-sanitize fuzz lint format format-check clean web serve-web install package
+.PHONY: play test build setup bench test-sanitize fuzz lint format format-check clean web serve-web windows install package
 
 setup:
 	@./scripts/setup
@@ -42,6 +44,13 @@ web: setup $(BUILD)/build.ninja
 
 serve-web: web
 	node scripts/serve-web.js $(WEB_BUILD) 8000
+
+# kelvarin.exe for 64-bit Windows and build-windows/kelvarin-VERSION-windows-x64.zip:
+# SDL2 built once from Debian's source into $(WINDOWS_BUILD)/sdl2, the
+# resource files and the icon from the native build's tools.
+windows: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kelvarin_resources kelvarin_icon_files
+	./scripts/build-windows $(WINDOWS_BUILD) $(BUILD) $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -78,4 +87,4 @@ format-check: setup
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

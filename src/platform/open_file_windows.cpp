@@ -1,9 +1,8 @@
-#include "platform/open_file.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
+#include "platform/open_file.h"
 #include "platform/utf16.h"
 
 namespace kelvarin {

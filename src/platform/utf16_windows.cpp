@@ -1,6 +1,6 @@
-#include "platform/utf16.h"
-
 #include <windows.h>
+
+#include "platform/utf16.h"
 
 namespace kelvarin {
 
@@ -16,7 +16,8 @@ std::wstring Utf16(const std::string& utf8) {
 std::string Utf8(const std::wstring& utf16) {
   if (utf16.empty()) return {};
   const int size = static_cast<int>(utf16.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, narrow.data(), length, nullptr, nullptr);
   return narrow;

@@ -57,11 +57,10 @@ bool CanRead(const std::string& file) {
 // read-only, only closed to the player): a file made there and gone again
 // does.
 bool CanWriteIn(const std::string& folder) {
-  const std::wstring probe = Utf16(folder) + L"\\kelvarin-" +
-                             std::to_wstring(GetCurrentProcessId()) + L".probe";
-  const HANDLE handle =
-      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const std::wstring probe =
+      Utf16(folder) + L"\\kelvarin-" + std::to_wstring(GetCurrentProcessId()) + L".probe";
+  const HANDLE handle = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   CloseHandle(handle);
   return true;
@@ -75,7 +74,8 @@ std::string PlayerDataFolder(const FolderPlaces& places) {
 // The settings go where the score file goes: beside the game in a folder of
 // its own, in the player's folder otherwise.
 std::string SettingsFileFor(const GameFolders& folders) {
-  const std::string& folder = !folders.dataFolder.empty() ? folders.dataFolder : folders.disk.folder;
+  const std::string& folder =
+      !folders.dataFolder.empty() ? folders.dataFolder : folders.disk.folder;
   if (folder.empty()) return SettingsFileName;
   return Utf8((fs::path(Utf16(folder)) / SettingsFileName).wstring());
 }

@@ -60,8 +60,8 @@ std::vector<std::uint32_t> NativeTitle() {
 // the display to show windows on, where the prefix's own has none.
 pid_t StartUnderWine(const fs::path& folder, const std::string& display) {
   const char* prefix = std::getenv("WINEPREFIX");
-  if (!prefix) return -1;
-  fs::copy(prefix, folder / "prefix", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::copy(prefix ? prefix : KELVARIN_WINE_PREFIX, folder / "prefix",
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
@@ -89,7 +89,8 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
 }
 
 TEST(WineWindowTest, TitleClickF12AndCloseEndWithCodeZeroAndAWholeScoreFile) {
-  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
   const std::vector<std::uint32_t> title = NativeTitle();
   ASSERT_EQ(title.size(), 640u * 350u);
 
@@ -101,7 +102,7 @@ TEST(WineWindowTest, TitleClickF12AndCloseEndWithCodeZeroAndAWholeScoreFile) {
        {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"})
     fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, folder / name);
   const pid_t pid = StartUnderWine(folder, display.Name());
-  ASSERT_GT(pid, 0) << "needs WINEPREFIX, the test run's wine prefix";
+  ASSERT_GT(pid, 0);
 
   const std::optional<ShownWindow> window = WaitForWindow(display.Name(), "Kelvarin", 30s);
   ASSERT_TRUE(window) << ReadWhole(folder / "output.txt");

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "hosts/common/start_clock.h"
-#include "platform/open_file.h"
 #include "platform/keys.h"
+#include "platform/open_file.h"
 
 namespace kelvarin {
 

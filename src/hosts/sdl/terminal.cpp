@@ -10,7 +10,6 @@
 
 namespace kelvarin {
 
-
 struct SavedTerminalMode {
   termios mode;
 };

@@ -1,7 +1,6 @@
-#include "hosts/sdl/terminal.h"
-
 #include <algorithm>
 
+#include "hosts/sdl/terminal.h"
 #include "platform/keys.h"
 
 namespace kelvarin {

@@ -18,7 +18,7 @@ struct VirtualKeyBytes {
 };
 
 constexpr VirtualKeyBytes CursorKeys[] = {
-    {VK_UP, "\x1b[A"},  {VK_DOWN, "\x1b[B"}, {VK_RIGHT, "\x1b[C"},
+    {VK_UP, "\x1b[A"},   {VK_DOWN, "\x1b[B"}, {VK_RIGHT, "\x1b[C"},
     {VK_LEFT, "\x1b[D"}, {VK_HOME, "\x1b[H"}, {VK_END, "\x1b[F"},
 };
 
@@ -37,7 +37,15 @@ struct SavedTerminalMode {
   DWORD mode;
 };
 
+// A console that Windows opened for this program alone (it was started
+// from Explorer, not from a prompt) is no terminal to play from: it is let
+// go, so that the window stands alone.
 bool HasTerminal() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) == 1) {
+    FreeConsole();
+    return false;
+  }
   DWORD mode;
   return GetConsoleMode(Input(), &mode) && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
 }
