@@ -76,8 +76,10 @@ std::string PlayerDataFolder(const FolderPlaces& places) {
 std::string SettingsFileFor(const GameFolders& folders) {
   const std::string& folder =
       !folders.dataFolder.empty() ? folders.dataFolder : folders.disk.folder;
-  if (folder.empty()) return SettingsFileName;
-  return Utf8((fs::path(Utf16(folder)) / SettingsFileName).wstring());
+  std::error_code error;
+  // The game's folder is the current one when the disk names none.
+  const fs::path base = folder.empty() ? fs::current_path(error) : fs::path(Utf16(folder));
+  return Utf8((base / SettingsFileName).wstring());
 }
 
 FolderPlaces PlacesOfThisProcess(const std::string& scoresOption) {

@@ -4,6 +4,7 @@
 // and a whole score file. Skipped where the machine has no Xvfb or xdotool.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,52 +91,87 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(WineWindowTest, TitleClickF12AndCloseEndWithCodeZeroAndAWholeScoreFile) {
-  if (!OnPath("Xvfb") || !OnPath("xdotool"))
-    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
+// The game under wine in a folder of its own with the resource files, on
+// a private X server, its window shown; at the end its wine server is
+// stopped and the folder removed.
+class WineWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+      GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
+    display_ = std::make_unique<PrivateDisplay>();
+    ASSERT_TRUE(display_->Running());
+    fs::create_directories(folder_);
+    for (const char* name :
+         {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"})
+      fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, folder_ / name);
+    pid_ = StartUnderWine(folder_, display_->Name());
+    ASSERT_GT(pid_, 0);
+    const std::optional<ShownWindow> shown = WaitForWindow(display_->Name(), "Kelvarin", 30s);
+    ASSERT_TRUE(shown) << Output();
+    window_ = *shown;
+  }
+  void TearDown() override {
+    if (pid_ > 0) WaitForExit(pid_, 0ms);
+    std::system(("WINEPREFIX='" + (folder_ / "prefix").string() + "' wineserver --kill").c_str());
+    fs::remove_all(folder_);
+  }
+
+  std::string Output() const { return ReadWhole(folder_ / "output.txt"); }
+  // What the window shows now as the 640 x 350 screen.
+  std::vector<std::uint32_t> Screen() const {
+    const ShownWindow now = WindowNow(display_->Name(), window_.id);
+    return ScreenPixelsOfShot(WindowPixels(display_->Name(), window_.id), now.width, now.height);
+  }
+  // The prompt's box for level 1, which stands in the middle of the screen
+  // until a click.
+  bool PromptShown() const {
+    constexpr std::uint32_t Yellow = 0xffff55;
+    const std::vector<std::uint32_t> pixels = Screen();
+    return !pixels.empty() && pixels[175 * 640 + 320] == Yellow;
+  }
+  // The program ended with code 0, its score file whole and nothing beside
+  // it, and the window's settings kept beside the game, in its own folder.
+  void ExpectACleanEnd() {
+    EXPECT_EQ(WaitForExit(pid_, 30s), 0) << Output();
+    pid_ = -1;
+    EXPECT_EQ(TableFault(ReadWhole(folder_ / ScoreFile)), "");
+    EXPECT_EQ(LeftBehind(folder_.string()), std::vector<std::string>{});
+    EXPECT_NE(ReadWhole(folder_ / "kelvarin.ini"), "") << Output();
+  }
+
+  const fs::path folder_ =
+      fs::temp_directory_path() / ("kelvarin-wine-" + std::to_string(getpid()));
+  std::unique_ptr<PrivateDisplay> display_;
+  pid_t pid_ = -1;
+  ShownWindow window_;
+};
+
+TEST_F(WineWindowTest, TitleThenAClickStartsLevel1AndF12AndClosingEndWell) {
   const std::vector<std::uint32_t> title = NativeTitle();
   ASSERT_EQ(title.size(), 640u * 350u);
+  EXPECT_TRUE(Within(10s, [&] { return Screen() == title; })) << "the title picture";
 
-  PrivateDisplay display;
-  ASSERT_TRUE(display.Running());
-  const fs::path folder = fs::temp_directory_path() / ("kelvarin-wine-" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  for (const char* name :
-       {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"})
-    fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, folder / name);
-  const pid_t pid = StartUnderWine(folder, display.Name());
-  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(Within(15s, [&] { return PromptShown(); })) << "the prompt for level 1";
+  ASSERT_TRUE(ClickAt(display_->Name(), window_.id, window_.width / 2, window_.height / 2));
+  EXPECT_TRUE(Within(5s, [&] { return !PromptShown(); })) << "the click starts level 1";
 
-  const std::optional<ShownWindow> window = WaitForWindow(display.Name(), "Kelvarin", 30s);
-  ASSERT_TRUE(window) << ReadWhole(folder / "output.txt");
-  const auto screen = [&] {
-    const ShownWindow now = WindowNow(display.Name(), window->id);
-    return ScreenPixelsOfShot(WindowPixels(display.Name(), window->id), now.width, now.height);
-  };
-  EXPECT_TRUE(Within(10s, [&] { return screen() == title; })) << "the title picture";
-
-  // The prompt's box stands in the middle of the screen until a click.
-  constexpr std::uint32_t Yellow = 0xffff55;
-  const auto boxShown = [&] {
-    const std::vector<std::uint32_t> pixels = screen();
-    return !pixels.empty() && pixels[175 * 640 + 320] == Yellow;
-  };
-  ASSERT_TRUE(Within(15s, boxShown)) << "the prompt for level 1";
-  ASSERT_TRUE(ClickAt(display.Name(), window->id, window->width / 2, window->height / 2));
-  EXPECT_TRUE(Within(5s, [&] { return !boxShown(); })) << "the click starts level 1";
-
-  ASSERT_TRUE(PressKeys(display.Name(), window->id, "F12"));
+  ASSERT_TRUE(PressKeys(display_->Name(), window_.id, "F12"));
   RgbImage shot;
-  EXPECT_TRUE(Within(10s, [&] { return ReadPng(ReadWhole(folder / "kelvarin-001.png"), shot); }))
+  EXPECT_TRUE(Within(10s, [&] { return ReadPng(ReadWhole(folder_ / "kelvarin-001.png"), shot); }))
       << "F12 writes a whole PNG";
   EXPECT_EQ(ScreenPixelsOfShot(shot.pixels, shot.width, shot.height).size(), 640u * 350u);
 
-  AskToClose(display.Name(), window->id);
-  EXPECT_EQ(WaitForExit(pid, 30s), 0) << ReadWhole(folder / "output.txt");
-  EXPECT_EQ(TableFault(ReadWhole(folder / ScoreFile)), "");
-  EXPECT_EQ(LeftBehind(folder.string()), std::vector<std::string>{});
-  std::system(("WINEPREFIX='" + (folder / "prefix").string() + "' wineserver --kill").c_str());
-  fs::remove_all(folder);
+  AskToClose(display_->Name(), window_.id);
+  ExpectACleanEnd();
+}
+
+// wine hands SIGINT to the program as the console's Ctrl+C; the score
+// file is there once the prompt is.
+TEST_F(WineWindowTest, CtrlCEndsTheGameAsClosingTheWindowDoes) {
+  ASSERT_TRUE(Within(15s, [&] { return PromptShown(); })) << "the prompt for level 1";
+  ASSERT_EQ(kill(pid_, SIGINT), 0);
+  ExpectACleanEnd();
 }
 
 }  // namespace
