@@ -29,11 +29,9 @@ class Device {
   virtual std::int64_t TimeOfDay() = 0;
   virtual CalendarDate Today() = 0;
   // Sleeps until the moment (a value of Now), delivering the input that
-  // comes meanwhile into the machine's keyboard buffer and mouse driver.
+  // comes meanwhile into the machine's keyboard buffer and mouse driver:
+  // input comes in only during waits.
   virtual void WaitUntil(Machine& pc, std::int64_t moment) = 0;
-
-  // Input: delivers what came in since the last call, without waiting.
-  virtual void PumpInput(Machine& pc) = 0;
 
   // Display: the game set the pointer's position; the host moves its own.
   virtual void WarpPointer(int x, int y) = 0;

@@ -51,6 +51,19 @@ Keystroke NextKeystroke(Machine& pc) {
 
 }  // namespace
 
+AskingKeys::AskingKeys(KeyboardBuffer& keyboard, KeysAsked asked, const std::string& choices)
+    : keyboard_(keyboard) {
+  keyboard_.asked = asked;
+  keyboard_.choices.clear();
+  for (const char c : choices)
+    if (c < 'a' || c > 'z') keyboard_.choices += c;
+}
+
+AskingKeys::~AskingKeys() {
+  keyboard_.asked = KeysAsked::Anything;
+  keyboard_.choices.clear();
+}
+
 void DeliverKey(KeyboardBuffer& keyboard, Keystroke key) {
   if (keyboard.keys.size() < KeyboardBuffer::Capacity) keyboard.keys.push_back(key);
 }
@@ -126,16 +139,17 @@ void PollInput(Machine& pc, int /*ignored*/, int& key, int& scan, int& leftPress
 }
 
 void FlushKeyboard(Machine& pc) {
-  // Keystrokes that came in meanwhile are in the buffer too. A keystroke of
-  // character and scan code 0 reads as no keystroke at all, so the flush
-  // stops in front of it.
-  pc.device.PumpInput(pc);
+  // Keystrokes come in only during waits, so the buffer holds all that came.
+  // A keystroke of character and scan code 0 reads as no keystroke at all,
+  // so the flush stops in front of it.
   std::deque<Keystroke>& keys = pc.keyboard.keys;
   while (!keys.empty() && (keys.front().character != 0 || keys.front().scan != 0)) keys.pop_front();
 }
 
 void WaitAllowedKey(Machine& pc, const std::string& allowed, std::string& answer) {
   if (answer.empty()) return;
+  const AskingKeys asking(pc.keyboard, allowed.empty() ? KeysAsked::Anything : KeysAsked::OneOf,
+                          allowed);
   for (;;) {
     const Keystroke key = NextKeystroke(pc);
     if (key.character == 0) continue;

@@ -18,11 +18,31 @@ struct Keystroke {
   std::uint8_t scan = 0;
 };
 
+// What the game's wait for keys takes right now, for a host that turns the
+// buttons of another device into keystrokes (a gamepad): anything, one of a
+// few letters (a question or a menu), or the initials. The game never reads
+// it; its waits only say it.
+enum class KeysAsked { Anything, OneOf, Initials };
+
 // The BIOS keyboard buffer: keystrokes in the order they came; a keystroke
 // that finds it full is dropped, as on the PC.
 struct KeyboardBuffer {
   static constexpr std::size_t Capacity = 15;
   std::deque<Keystroke> keys;
+  KeysAsked asked = KeysAsked::Anything;
+  std::string choices;  // OneOf: the letters taken, in upper case
+};
+
+// Says what a wait for keys takes while it lasts.
+class AskingKeys {
+ public:
+  AskingKeys(KeyboardBuffer& keyboard, KeysAsked asked, const std::string& choices = "");
+  ~AskingKeys();
+  AskingKeys(const AskingKeys&) = delete;
+  AskingKeys& operator=(const AskingKeys&) = delete;
+
+ private:
+  KeyboardBuffer& keyboard_;
 };
 
 // The mouse driver's state. The host only reports where the pointer is and

@@ -77,6 +77,7 @@ bool QualifiesForTopTen(Game& game) {
 }
 
 std::string EnterInitials(Game& game) {
+  const AskingKeys asking(game.pc.keyboard, KeysAsked::Initials);
   std::string name;
   const std::string start = ClockTimeString(game.pc);
   std::string elapsed(8, ' ');

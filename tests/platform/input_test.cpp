@@ -38,10 +38,16 @@ class InputTest : public ::testing::Test {
     GetMousePos(pc, x, y);
     return {x, y};
   }
+  // A keystroke that has come by now is in the buffer, as a host delivers
+  // it in the wait it came in; a later one comes in the wait that reaches
+  // its moment.
   void Type(const std::string& name, std::int64_t at = 0) {
     Keystroke key;
     if (!KeystrokeForName(name, key)) key = KeystrokeForCharacter(name[0]);
-    device.pendingKeys.push_back({at, key});
+    if (at <= device.now)
+      DeliverKey(pc.keyboard, key);
+    else
+      device.pendingKeys.push_back({at, key});
   }
 };
 

@@ -50,9 +50,9 @@ class FakeDevice : public Device {
   void WaitUntil(Machine& pc, std::int64_t moment) override {
     if (moment > now) now = moment;
     if (onWait) onWait(pc);
-    PumpInput(pc);
+    DeliverDueKeys(pc);
   }
-  void PumpInput(Machine& pc) override {
+  void DeliverDueKeys(Machine& pc) {
     std::vector<Timed> later;
     for (const Timed& t : pendingKeys) {
       if (t.at <= now)

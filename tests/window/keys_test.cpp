@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/terminal.h"
 #include "hosts/sdl/sdl_keys.h"
-#include "hosts/sdl/terminal.h"
 
 namespace kelvarin {
 namespace {

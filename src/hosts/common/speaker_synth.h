@@ -51,6 +51,9 @@ constexpr double SpeakerLevel = 0.25;
 constexpr double SpeakerHighPassHz = 120;
 constexpr double SpeakerLowPassHz = 4500;
 constexpr double SpeakerRampSeconds = 0.0015;
+// The console bell: a short beep.
+constexpr double BellFrequency = 800;
+constexpr double BellSeconds = 0.15;
 // A tone started this close to the end of the one before it follows it
 // without a gap: the emulated speaker meant them back to back, and the host
 // was a moment late. (A pause this short between two tones is not heard.)

@@ -2,7 +2,6 @@
 
 #include <istream>
 #include <ostream>
-#include <stdexcept>
 #include <utility>
 
 #include "hosts/common/recording.h"
@@ -18,7 +17,8 @@ std::string RunReply(const VirtualClock& clock) { return "ok " + std::to_string(
 
 HeadlessDevice::HeadlessDevice(std::istream& commands, std::ostream& replies,
                                HeadlessOptions options)
-    : commands_(commands), replies_(replies), date_(options.date) {
+    : commands_(commands), replies_(replies) {
+  today_ = options.date;
   session_.clock.dayStart = options.clockStart;
   session_.clock.outOfTime = [this](Machine& pc) { GrantMore(pc); };
 }
@@ -34,19 +34,6 @@ void HeadlessDevice::ReportEnd(int code) {
   Answer("exit " + std::to_string(code));
 }
 
-std::int64_t HeadlessDevice::Now() { return session_.clock.now; }
-
-std::int64_t HeadlessDevice::TimeOfDay() {
-  if (!machine_) throw std::logic_error("HeadlessDevice: the time of day was read before Attach");
-  return ReadTimeOfDay(session_.clock, *machine_);
-}
-
-CalendarDate HeadlessDevice::Today() { return date_; }
-
-void HeadlessDevice::WaitUntil(Machine& pc, std::int64_t moment) {
-  kelvarin::WaitUntil(session_.clock, pc, moment);
-}
-
 // The game has used all the time it was given: the open `run` is answered,
 // and the game waits at the end of its grant while commands are carried out
 // until one grants more.
@@ -60,10 +47,6 @@ void HeadlessDevice::AnswerOpenRun() {
   session_.runOpen = false;
   Answer(RunReply(session_.clock));
 }
-
-// Keystrokes, pointer moves and presses go into the machine as their
-// commands come, so there is nothing left to deliver here.
-void HeadlessDevice::PumpInput(Machine&) {}
 
 // The mouse driver holds the pointer's position; there is no host pointer.
 void HeadlessDevice::WarpPointer(int, int) {}

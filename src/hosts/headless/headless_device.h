@@ -8,15 +8,15 @@
 #include <iosfwd>
 #include <string>
 
+#include "hosts/common/virtual_clock_device.h"
 #include "hosts/headless/harness_commands.h"
 #include "hosts/headless/headless_options.h"
-#include "platform/device.h"
 
 namespace kelvarin {
 
 class Recorder;
 
-class HeadlessDevice : public Device {
+class HeadlessDevice : public VirtualClockDevice {
  public:
   // Commands are read from commands, replies written to replies; both must
   // outlive the device.
@@ -24,10 +24,10 @@ class HeadlessDevice : public Device {
   HeadlessDevice(const HeadlessDevice&) = delete;
   HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
-  // A read of the time of day may have to wait for commands.
-  void Attach(Machine& pc) override { machine_ = &pc; }
-  // The virtual clock; a recorder hooks its inputDelivered.
-  VirtualClock& Clock() { return session_.clock; }
+  // The virtual clock, which `run` grants; a read of the time of day or a
+  // wait beyond the grant reads and carries out commands until a `run`
+  // grants more.
+  VirtualClock& Clock() override { return session_.clock; }
   // What `state` answers; until it is set, there is no game to describe.
   void SetStateReporter(std::function<std::string()> reporter);
   // Records the time granted and the input from now on; the recorder must
@@ -36,15 +36,6 @@ class HeadlessDevice : public Device {
   // The program ended: the reply of a `run` still open, then "exit CODE".
   void ReportEnd(int code);
 
-  std::int64_t Now() override;
-  // Each read costs 50 microseconds, so that the game's loops that reseed
-  // from the clock see it move.
-  std::int64_t TimeOfDay() override;
-  CalendarDate Today() override;
-  // Lets virtual time pass up to moment; where that is beyond the time that
-  // `run` granted, reads and carries out commands until a `run` grants more.
-  void WaitUntil(Machine& pc, std::int64_t moment) override;
-  void PumpInput(Machine& pc) override;
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;
@@ -58,9 +49,7 @@ class HeadlessDevice : public Device {
 
   std::istream& commands_;
   std::ostream& replies_;
-  CalendarDate date_;
   HarnessSession session_;
-  Machine* machine_ = nullptr;
 };
 
 }  // namespace kelvarin

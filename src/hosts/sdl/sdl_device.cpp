@@ -14,52 +14,43 @@
 #include "hosts/common/console_echo.h"
 #include "hosts/common/frame.h"
 #include "hosts/common/host_clock.h"
+#include "hosts/common/real_time_slice.h"
 #include "hosts/common/recording.h"
 #include "hosts/common/replay_script.h"
 #include "hosts/common/scaler.h"
 #include "hosts/common/screenshot.h"
+#include "hosts/common/speaker_synth.h"
+#include "hosts/common/stop_signals.h"
+#include "hosts/common/terminal.h"
 #include "hosts/common/virtual_clock.h"
 #include "hosts/png/png.h"
+#include "hosts/sdl/message_box.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/sdl_window.h"
-#include "hosts/sdl/stop_signals.h"
-#include "hosts/sdl/terminal.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
 
 namespace kelvarin {
 
-// The console bell: a short beep.
-constexpr double BellFrequency = 800;
-constexpr double BellSeconds = 0.15;
-
 // A saved screenshot's name stays in the window's title this long.
 constexpr std::int64_t SavedTitleMicros = 2000000;
 
-struct SdlHost {
+struct SdlHost final : SliceSteps {
   WindowStart start;
   WindowScale scale = WindowScale::Sharp;
   HostClock real;
   VirtualClock clock;
-  // The real moment of virtual time 0; it moves on by the time a slice
-  // could not grant.
-  std::int64_t realBase = 0;
-  std::int64_t sliceEnd = 0;     // real micros: the next slice ends here unless input comes first
-  std::deque<SDL_Event> events;  // taken from the window system while the host slept
-  CalendarDate today;
+  RealTimeSlices slices;
+  std::deque<SDL_Event> events;          // taken from the window system while the host slept
   const ReplayScript* replay = nullptr;  // played back instead of the player's input
   std::size_t replayNext = 0;            // its next input
   bool replayOver = false;
 
   bool windowOpen = false;
   GameWindow window;
-  Frame frame;
-  ShownPicture shown;
-  bool redraw = true;  // the window needs the whole frame whatever changed
-  std::int64_t nextPresent = 0;
-  std::int64_t frameMicros = 16666;
+  Presenter presenter;
   std::int64_t titleUntil = 0;      // real micros: the title names a saved screenshot until then
   std::FILE* presentLog = nullptr;  // a line for every present, when asked for
 
@@ -70,6 +61,13 @@ struct SdlHost {
   TerminalInput terminalInput;
   bool boxWaiting = false;  // the character screen has news for the message box
   std::string boxText;
+
+  std::int64_t RealNow() override { return Micros(real); }
+  void DeliverInput(Machine& pc) override;
+  void Present(Machine& pc, std::int64_t now) override;
+  std::int64_t WakeMoment(const Machine& pc, std::int64_t sliceEnd) override;
+  void SleepUntil(std::int64_t moment) override;
+  std::int64_t GrantLimit() override;
 };
 
 namespace {
@@ -98,8 +96,8 @@ void OpenWindow(SdlHost& host) {
     throw ProgramEnd{1, "Kelvarin cannot open its window: " + error};
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
-  host.redraw = true;
-  host.frameMicros = DisplayFrameMicros(host.window);
+  host.presenter.redraw = true;
+  host.slices.frameMicros = host.presenter.frameMicros = DisplayFrameMicros(host.window);
 }
 
 // A line for each present: the wall clock and the virtual time in
@@ -117,19 +115,10 @@ void LogPresent(SdlHost& host, const PixelRect& changed) {
 // Presents what the player would see when it changed, at most once a
 // display frame.
 void PresentChanges(SdlHost& host, const Machine& pc, std::int64_t now) {
-  if (now < host.nextPresent) return;
-  if (host.frame.empty()) RenderFrame(pc.surface, pc.mouse, host.frame);
-  const PixelRect changed = TakeChanges(host.shown, pc.surface, pc.mouse);
-  if (IsEmpty(changed) && !host.redraw) return;
-  RenderFrameArea(pc.surface, pc.mouse, changed, host.frame);
-  PresentFrame(host.window, host.frame, changed, host.redraw);
-  host.redraw = false;
-  host.nextPresent = now + host.frameMicros;
-  if (host.presentLog) LogPresent(host, changed);
-}
-
-bool PresentWaiting(const SdlHost& host, const Machine& pc) {
-  return host.windowOpen && (host.redraw || MayHaveChanged(host.shown, pc.surface, pc.mouse));
+  const PresentNow present = TakePresent(host.presenter, pc, now);
+  if (!present.due) return;
+  PresentFrame(host.window, host.presenter.frame, present.changed, present.whole);
+  if (host.presentLog) LogPresent(host, present.changed);
 }
 
 // What the player sees at 4:3 through the window's sharp scaler: at the
@@ -225,7 +214,7 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
       throw ProgramEnd{0, ""};
     case SDL_WINDOWEVENT:
     case SDL_RENDER_TARGETS_RESET:
-      host.redraw = true;
+      host.presenter.redraw = true;
       break;
     case SDL_MOUSEMOTION:
       if (player) DeliverPointerAt(host, pc, event.motion.x, event.motion.y);
@@ -257,14 +246,6 @@ void DeliverReplay(SdlHost& host, Machine& pc) {
   host.replayOver = true;
   if (host.windowOpen && host.titleUntil == 0)
     SDL_SetWindowTitle(host.window.window, WindowTitle(host));
-}
-
-// A replay grants no time beyond its next input's moment and its end, so
-// that each input comes at its moment.
-std::int64_t GrantLimit(const SdlHost& host) {
-  if (!host.replay) return std::numeric_limits<std::int64_t>::max();
-  const ReplayScript& script = *host.replay;
-  return host.replayNext < script.inputs.size() ? script.inputs[host.replayNext].at : script.end;
 }
 
 // Without a terminal the character screen shows in a message box; closing
@@ -304,62 +285,74 @@ void DeliverEvents(SdlHost& host, Machine& pc) {
   }
 }
 
-// Sleeps until the real moment, or until input comes sooner.
-void Sleep(SdlHost& host, std::int64_t moment) {
-  const std::int64_t micros = moment - Micros(host.real);
+// The real moment at which virtual now came due.
+std::int64_t RealMomentOfNow(const SdlHost& host) { return host.slices.realBase + host.clock.now; }
+
+}  // namespace
+
+// The input of the slice: the window's events, or the terminal's keys or
+// the message box while no window is open; a replay's input at its moment.
+// A stop signal ends the program as closing the window does.
+void SdlHost::DeliverInput(Machine& pc) {
+  if (StopAsked()) throw ProgramEnd{0, ""};
+  if (!windowOpen && pc.surface.graphicsMode) OpenWindow(*this);
+  if (windowOpen)
+    DeliverEvents(*this, pc);
+  else
+    ServiceConsole(*this, pc);
+  if (replay) DeliverReplay(*this, pc);
+}
+
+void SdlHost::Present(Machine& pc, std::int64_t now) {
+  if (windowOpen) {
+    PresentChanges(*this, pc, now);
+    RestoreTitle(*this, now);
+  }
+  StartOpeningSpeaker(speaker, real);
+}
+
+std::int64_t SdlHost::WakeMoment(const Machine& pc, std::int64_t sliceEnd) {
+  return windowOpen ? PresentWake(presenter, pc, sliceEnd) : sliceEnd;
+}
+
+void SdlHost::SleepUntil(std::int64_t moment) {
+  const std::int64_t micros = moment - Micros(real);
   if (micros <= 0) return;
-  if (host.windowOpen) {
+  if (windowOpen) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>((micros + 999) / 1000)))
-      host.events.push_back(event);
-  } else if (host.terminal) {
+      events.push_back(event);
+  } else if (terminal) {
     WaitForTerminal(micros);
   } else {
     std::this_thread::sleep_for(std::chrono::microseconds(micros));
   }
 }
 
-// The real moment at which virtual now came due.
-std::int64_t RealMomentOfNow(const SdlHost& host) { return host.realBase + host.clock.now; }
-
-// The end of a slice: the game has used its grant. The input that came
-// meanwhile is delivered at this moment, the picture is presented when it
-// changed, and the host sleeps until the next display frame or the next
-// input before it grants the real time that has passed.
-void EndSlice(SdlHost& host, Machine& pc) {
-  if (StopAsked()) throw ProgramEnd{0, ""};
-  if (!host.windowOpen && pc.surface.graphicsMode) OpenWindow(host);
-  if (host.windowOpen)
-    DeliverEvents(host, pc);
-  else
-    ServiceConsole(host, pc);
-  if (host.replay) DeliverReplay(host, pc);
-  const std::int64_t now = Micros(host.real);
-  if (host.windowOpen) {
-    PresentChanges(host, pc, now);
-    RestoreTitle(host, now);
-  }
-  StartOpeningSpeaker(host.speaker, host.real);
-  if (now >= host.sliceEnd) host.sliceEnd = now + host.frameMicros;
-  Sleep(host, PresentWaiting(host, pc) ? std::min(host.sliceEnd, host.nextPresent) : host.sliceEnd);
-  GrantRealTime(host.clock, host.realBase, Micros(host.real));
-  host.clock.granted = std::max(host.clock.now, std::min(host.clock.granted, GrantLimit(host)));
+// A replay grants no time beyond its next input's moment and its end, so
+// that each input comes at its moment.
+std::int64_t SdlHost::GrantLimit() {
+  if (!replay) return std::numeric_limits<std::int64_t>::max();
+  const ReplayScript& script = *replay;
+  return replayNext < script.inputs.size() ? script.inputs[replayNext].at : script.end;
 }
-
-}  // namespace
 
 SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale)
     : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
   host.start = start;
   host.scale = scale;
+  host.clock.outOfTime = [&host](Machine& pc) { EndSlice(host.slices, host.clock, pc, host); };
   CatchStopSignals();
+  // SDL would turn them into a quit event, which nothing reads while the
+  // window is not open.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   host.terminal = HasTerminal();
   // A whole second, as a recording names it; the PC's clock moves in
   // steps of a tick anyway.
   host.clock.dayStart = LocalTimeOfDay() / 1000000 * 1000000;
   const std::tm local = LocalNow();
-  host.today = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
+  today_ = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
 }
 
 SdlDevice::~SdlDevice() {
@@ -382,7 +375,7 @@ void SdlDevice::Record(Recorder& recorder) { RecordInto(host_->clock, recorder);
 void SdlDevice::Replay(const ReplayScript& script) {
   host_->replay = &script;
   host_->clock.dayStart = script.clockStart;
-  host_->today = script.date;
+  today_ = script.date;
 }
 
 std::optional<WindowStart> SdlDevice::WindowNow() const {
@@ -390,24 +383,7 @@ std::optional<WindowStart> SdlDevice::WindowNow() const {
   return WindowStanding(host_->window);
 }
 
-void SdlDevice::Attach(Machine& pc) {
-  host_->clock.outOfTime = [this](Machine& game) { EndSlice(*host_, game); };
-  machine_ = &pc;
-}
-
-std::int64_t SdlDevice::Now() { return host_->clock.now; }
-
-std::int64_t SdlDevice::TimeOfDay() { return ReadTimeOfDay(host_->clock, *machine_); }
-
-CalendarDate SdlDevice::Today() { return host_->today; }
-
-void SdlDevice::WaitUntil(Machine& pc, std::int64_t moment) {
-  kelvarin::WaitUntil(host_->clock, pc, moment);
-}
-
-// Input comes in only at the end of a slice, as in the harness between two
-// `run`s, so a game in the window is a script of grants and input.
-void SdlDevice::PumpInput(Machine&) {}
+VirtualClock& SdlDevice::Clock() { return host_->clock; }
 
 void SdlDevice::WarpPointer(int x, int y) {
   SdlHost& host = *host_;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "hosts/common/virtual_clock_device.h"
 #include "hosts/common/window_start.h"
-#include "platform/device.h"
 
 namespace kelvarin {
 
@@ -17,7 +17,7 @@ struct SdlHost;
 class Recorder;
 struct ReplayScript;
 
-class SdlDevice : public Device {
+class SdlDevice : public VirtualClockDevice {
  public:
   // The window opens as start says: in desktop fullscreen (Alt+Enter
   // toggles), at a size and a place when given; scale: how the screen
@@ -45,12 +45,7 @@ class SdlDevice : public Device {
   // (x y w h). For measuring the window from outside.
   void LogPresents(const std::string& path);
 
-  void Attach(Machine& pc) override;
-  std::int64_t Now() override;
-  std::int64_t TimeOfDay() override;
-  CalendarDate Today() override;
-  void WaitUntil(Machine& pc, std::int64_t moment) override;
-  void PumpInput(Machine& pc) override;
+  VirtualClock& Clock() override;
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;
@@ -58,7 +53,6 @@ class SdlDevice : public Device {
 
  private:
   std::unique_ptr<SdlHost> host_;
-  Machine* machine_ = nullptr;
 };
 
 }  // namespace kelvarin

@@ -13,9 +13,11 @@ var KelvarinPage = (() => {
   const screen = document.getElementById('screen');
   const status = document.getElementById('status');
 
-  // Input waits here for the end of the game's slice; an event cuts the
-  // slice's sleep short.
+  // Input waits here for the end of the game's slice, by the name of its
+  // kind; an event cuts the slice's sleep short. The host tells the kinds'
+  // numbers, and the speaker's sound, when it starts.
   const events = [];
+  let eventKinds = {}, speakerModel = null;
   let wake = null;
   function push(event) {
     events.push(event);
@@ -60,13 +62,13 @@ var KelvarinPage = (() => {
     return [Math.floor((event.clientX - box.left) * Width / box.width),
             Math.floor((event.clientY - box.top) * Height / box.height)];
   }
-  view.addEventListener('mousemove', (event) => push({kind: 3, values: screenPoint(event)}));
+  view.addEventListener('mousemove', (event) => push({kind: 'Pointer', values: screenPoint(event)}));
   view.addEventListener('mousedown', (event) => {
     startSound();
     view.focus();
     if (event.button !== 0 && event.button !== 2) return;
     event.preventDefault();
-    push({kind: 4, values: [...screenPoint(event), event.button === 0 ? 0 : 1]});
+    push({kind: 'Press', values: [...screenPoint(event), event.button === 0 ? 0 : 1]});
   });
   view.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -95,10 +97,10 @@ var KelvarinPage = (() => {
     if (event.altKey) return;
     if (event.key.length === 1 && event.key >= ' ' && event.key <= '~') {
       event.preventDefault();
-      push({kind: 1, values: [event.key.charCodeAt(0)]});
+      push({kind: 'Character', values: [event.key.charCodeAt(0)]});
     } else if (NamedKeys[event.key]) {
       event.preventDefault();
-      push({kind: 2, name: NamedKeys[event.key]});
+      push({kind: 'NamedKey', name: NamedKeys[event.key]});
     }
   });
 
@@ -127,26 +129,31 @@ var KelvarinPage = (() => {
     }, 'image/png');
   }
 
-  // The speaker: a square wave at a moderate level, filtered like a small
-  // speaker (high-pass 120 Hz, low-pass 4.5 kHz) and ramped over 1.5 ms at
-  // each edge so that no tone clicks. Browsers allow sound only after a
-  // click or a key; tones before that are not heard. The sound card sleeps
-  // while no tone is due.
-  const Level = 0.25, RampSeconds = 0.0015, LeadSeconds = 0.05, IdleSeconds = 2;
+  // The speaker, as the window's sound card plays it (the host tells its
+  // level, filters and ramp): a square wave at a moderate level, filtered
+  // like a small speaker and ramped at each edge so that no tone clicks.
+  // Browsers allow sound only after a click or a key; tones before that are
+  // not heard. The sound card sleeps while no tone is due.
+  const LeadSeconds = 0.05, IdleSeconds = 2;
   let audio = null, speaker = null, lastToneEnd = 0, lastScheduled = 0, idleTimer = null;
   function startSound() {
     if (audio) return;
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();
+    sleepSoundLater();
+  }
+  // The speaker's filters and level, once the host has told them.
+  function speakerInput() {
+    if (speaker) return speaker.input;
     // Butterworth sections, as in the window; WebAudio takes their Q in dB.
     const butterworth = 20 * Math.log10(Math.SQRT1_2);
-    const highPass = new BiquadFilterNode(audio, {type: 'highpass', frequency: 120, Q: butterworth});
-    const lowPass = new BiquadFilterNode(audio, {type: 'lowpass', frequency: 4500, Q: butterworth});
-    speaker = new GainNode(audio, {gain: Level});
+    const highPass = new BiquadFilterNode(audio, {type: 'highpass', frequency: speakerModel.highPassHz, Q: butterworth});
+    const lowPass = new BiquadFilterNode(audio, {type: 'lowpass', frequency: speakerModel.lowPassHz, Q: butterworth});
+    speaker = new GainNode(audio, {gain: speakerModel.level});
     highPass.connect(lowPass).connect(speaker).connect(audio.destination);
     speaker.input = highPass;
-    sleepSoundLater();
+    return highPass;
   }
   function sleepSoundLater() {
     clearTimeout(idleTimer);
@@ -157,7 +164,8 @@ var KelvarinPage = (() => {
   // slice, laid at that moment plus a small lead, and never over the one
   // before it.
   function tone(frequency, seconds, agoSeconds) {
-    if (!audio) return;
+    if (!audio || !speakerModel) return;
+    const RampSeconds = speakerModel.rampSeconds;
     if (audio.state === 'suspended') audio.resume();
     const start = Math.max(audio.currentTime + LeadSeconds - agoSeconds, lastToneEnd, audio.currentTime);
     const end = start + seconds;
@@ -169,7 +177,7 @@ var KelvarinPage = (() => {
     gain.gain.linearRampToValueAtTime(1, start + Math.min(RampSeconds, seconds / 2));
     gain.gain.setValueAtTime(1, Math.max(start, end - RampSeconds));
     gain.gain.linearRampToValueAtTime(0, end);
-    oscillator.connect(gain).connect(speaker.input);
+    oscillator.connect(gain).connect(speakerInput());
     oscillator.start(start);
     oscillator.stop(end + 0.01);
     oscillator.onended = () => gain.disconnect();
@@ -179,6 +187,12 @@ var KelvarinPage = (() => {
   document.getElementById('again').addEventListener('click', () => location.reload());
 
   return {
+    // The host starts: the numbers of the input's kinds by name, and the
+    // speaker's sound.
+    start(kinds, speakerSound) {
+      eventKinds = kinds;
+      speakerModel = speakerSound;
+    },
     // Sleeps ms at most; input wakes it sooner.
     sleep(ms) {
       if (events.length) return Promise.resolve();
@@ -199,7 +213,7 @@ var KelvarinPage = (() => {
       if (!event) return 0;
       (event.values || []).forEach((v, i) => HEAP32[(values >> 2) + i] = v);
       if (event.name) stringToUTF8(event.name, name, nameSize);
-      return event.kind;
+      return eventKinds[event.kind];
     },
     // The frame (RGBA bytes), or null while the character screen shows.
     present(rgba, width, height) {

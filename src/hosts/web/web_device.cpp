@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "hosts/common/speaker_synth.h"
 #include "platform/character_screen.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -33,20 +34,28 @@ EM_JS(void, kelvarin_show_console, (const char* text),
 EM_JS(void, kelvarin_tone, (double frequency, double seconds, double agoSeconds),
       { KelvarinPage.tone(frequency, seconds, agoSeconds); });
 EM_JS(void, kelvarin_ended, (int code), { KelvarinPage.ended(code); });
+EM_JS(void, kelvarin_page_start,
+      (int character, int namedKey, int pointer, int press, double level, double highPassHz,
+       double lowPassHz, double rampSeconds),
+      {
+        KelvarinPage.start(
+            {Character : character, NamedKey : namedKey, Pointer : pointer, Press : press}, {
+              level : level,
+              highPassHz : highPassHz,
+              lowPassHz : lowPassHz,
+              rampSeconds : rampSeconds
+            });
+      });
 
 namespace kelvarin {
 
 namespace {
 
-// A slice of real time lasts one display frame; a slice never grants more
-// than LongestSliceMicros: a hidden tab or a stopped page never makes the
-// game jump.
-constexpr double SliceMs = 1000.0 / 60;
-// The console bell: a short beep.
-constexpr double BellFrequency = 800;
-constexpr double BellSeconds = 0.15;
-
+// The page's input, by kind: the page is told the numbers by name when the
+// host starts, so that both sides read them from here.
 enum class PageEvent { None = 0, Character = 1, NamedKey = 2, Pointer = 3, Press = 4 };
+
+constexpr int Kind(PageEvent event) { return static_cast<int>(event); }
 
 std::uint32_t Rgba(std::uint32_t rgb) {
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
@@ -54,31 +63,18 @@ std::uint32_t Rgba(std::uint32_t rgb) {
 
 }  // namespace
 
-WebDevice::WebDevice() : realBaseMs_(kelvarin_clock_ms()) {
+WebDevice::WebDevice() {
+  slices_.realBase = RealNow();
   clock_.dayStart = static_cast<std::int64_t>(kelvarin_time_of_day_ms()) * 1000;
+  clock_.outOfTime = [this](Machine& pc) { EndSlice(slices_, clock_, pc, *this); };
   const int date = kelvarin_date();
-  date_ = {date / 100 % 100, date % 100, date / 10000};
+  today_ = {date / 100 % 100, date % 100, date / 10000};
+  kelvarin_page_start(Kind(PageEvent::Character), Kind(PageEvent::NamedKey),
+                      Kind(PageEvent::Pointer), Kind(PageEvent::Press), SpeakerLevel,
+                      SpeakerHighPassHz, SpeakerLowPassHz, SpeakerRampSeconds);
 }
 
 void WebDevice::ReportEnd(int code) { kelvarin_ended(code); }
-
-void WebDevice::Attach(Machine& pc) {
-  machine_ = &pc;
-  clock_.outOfTime = [this](Machine& game) { EndSlice(game); };
-}
-
-std::int64_t WebDevice::Now() { return clock_.now; }
-
-std::int64_t WebDevice::TimeOfDay() { return ReadTimeOfDay(clock_, *machine_); }
-
-CalendarDate WebDevice::Today() { return date_; }
-
-void WebDevice::WaitUntil(Machine& pc, std::int64_t moment) {
-  kelvarin::WaitUntil(clock_, pc, moment);
-}
-
-// The page's input is taken at the end of each slice, where the game waits.
-void WebDevice::PumpInput(Machine&) {}
 
 // A page cannot move the browser's pointer; the driver keeps its own place.
 void WebDevice::WarpPointer(int, int) {}
@@ -95,44 +91,29 @@ void WebDevice::CharacterScreenChanged(const CharacterScreen& screen) {
   kelvarin_show_console(text.c_str());
 }
 
-// Grants the real time that has passed since the last grant, as every host
-// that follows real time does, on the page's clock in microseconds.
-void WebDevice::GrantRealTime() {
-  auto realBase = static_cast<std::int64_t>(realBaseMs_ * 1000);
-  kelvarin::GrantRealTime(clock_, realBase, static_cast<std::int64_t>(kelvarin_clock_ms() * 1000));
-  realBaseMs_ = static_cast<double>(realBase) / 1000;
-}
+// The page's clock, in microseconds.
+std::int64_t WebDevice::RealNow() { return static_cast<std::int64_t>(kelvarin_clock_ms() * 1000); }
 
-// The end of a slice: the game has used its grant. The input that came
-// meanwhile is delivered at this moment, the picture goes to the page when it
-// changed and the slice's tones at their moments; then the game sleeps until
-// the next display frame or the next input, and the real time that passed is
-// granted.
-void WebDevice::EndSlice(Machine& pc) {
-  DeliverInput(pc);
-  Present(pc);
+// The picture goes to the page when what the player sees changed, the
+// slice's tones at their moments.
+void WebDevice::Present(Machine& pc, std::int64_t now) {
+  if (TakePresent(presenter_, pc, now).due) {
+    const Frame& frame = presenter_.frame;
+    rgba_.resize(frame.size());
+    std::transform(frame.begin(), frame.end(), rgba_.begin(), Rgba);
+    kelvarin_present(pc.surface.graphicsMode ? rgba_.data() : nullptr, ScreenWidth, ScreenHeight);
+  }
   for (const PendingTone& tone : tones_)
     kelvarin_tone(tone.frequency, tone.seconds, static_cast<double>(clock_.now - tone.at) / 1e6);
   tones_.clear();
-  const double now = kelvarin_clock_ms();
-  if (now >= sliceEndMs_) sliceEndMs_ = now + SliceMs;
-  kelvarin_sleep(sliceEndMs_ - now);
-  GrantRealTime();
 }
 
-void WebDevice::Present(const Machine& pc) {
-  const bool graphics = pc.surface.graphicsMode;
-  if (drawn_ && graphics == shownGraphics_ &&
-      (!graphics || (pc.surface.revision == shownSurface_ && pc.mouse.revision == shownMouse_)))
-    return;
-  drawn_ = true;
-  shownGraphics_ = graphics;
-  shownSurface_ = pc.surface.revision;
-  shownMouse_ = pc.mouse.revision;
-  RenderFrame(pc.surface, pc.mouse, frame_);
-  rgba_.resize(frame_.size());
-  std::transform(frame_.begin(), frame_.end(), rgba_.begin(), Rgba);
-  kelvarin_present(graphics ? rgba_.data() : nullptr, ScreenWidth, ScreenHeight);
+std::int64_t WebDevice::WakeMoment(const Machine& pc, std::int64_t sliceEnd) {
+  return PresentWake(presenter_, pc, sliceEnd);
+}
+
+void WebDevice::SleepUntil(std::int64_t moment) {
+  kelvarin_sleep(static_cast<double>(std::max<std::int64_t>(0, moment - RealNow())) / 1000);
 }
 
 void WebDevice::DeliverInput(Machine& pc) {

@@ -7,30 +7,23 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/common/frame.h"
-#include "hosts/common/virtual_clock.h"
-#include "platform/device.h"
+#include "hosts/common/real_time_slice.h"
+#include "hosts/common/virtual_clock_device.h"
 
 namespace kelvarin {
 
-class WebDevice : public Device {
+class WebDevice final : public VirtualClockDevice, private SliceSteps {
  public:
   WebDevice();
 
   // The program ended with code: the page says so and offers a new game.
   void ReportEnd(int code);
 
-  void Attach(Machine& pc) override;
-  std::int64_t Now() override;
-  // Each read costs 50 microseconds, as in the harness.
-  std::int64_t TimeOfDay() override;
-  CalendarDate Today() override;
-  // Lets virtual time pass up to moment; beyond the time granted, the slice
-  // ends: the input that came is delivered, the picture and the tones go to
-  // the page, the game sleeps until the next display frame or input, and the
-  // real time since is granted.
-  void WaitUntil(Machine& pc, std::int64_t moment) override;
-  void PumpInput(Machine& pc) override;
+  // Beyond the time granted, the slice ends: the input that came is
+  // delivered, the picture and the tones go to the page, the game sleeps
+  // until the next display frame or input, and the real time since is
+  // granted.
+  VirtualClock& Clock() override { return clock_; }
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;
@@ -43,24 +36,16 @@ class WebDevice : public Device {
     double seconds;
   };
 
-  void EndSlice(Machine& pc);
-  void Present(const Machine& pc);
-  void DeliverInput(Machine& pc);
-
-  void GrantRealTime();
+  std::int64_t RealNow() override;
+  void DeliverInput(Machine& pc) override;
+  void Present(Machine& pc, std::int64_t now) override;
+  std::int64_t WakeMoment(const Machine& pc, std::int64_t sliceEnd) override;
+  void SleepUntil(std::int64_t moment) override;
 
   VirtualClock clock_;
-  double realBaseMs_ = 0;  // the page's clock when virtual time 0 came due
-  double sliceEndMs_ = 0;  // the page's clock at the end of the display frame
-  CalendarDate date_;
-  Machine* machine_ = nullptr;
-
-  Frame frame_;
+  RealTimeSlices slices_;
+  Presenter presenter_;
   std::vector<std::uint32_t> rgba_;
-  bool drawn_ = false;
-  bool shownGraphics_ = false;
-  std::uint64_t shownSurface_ = 0;
-  std::uint64_t shownMouse_ = 0;
   std::vector<PendingTone> tones_;
 };
 

@@ -3,8 +3,6 @@
 // block (the message box, the terminal) wake for them too.
 #pragma once
 
-#include <string>
-
 namespace kelvarin {
 
 // Catches both signals from now on.
@@ -14,8 +12,7 @@ bool StopAsked();
 // Readable once either signal came: for a poll that must wake for them.
 int StopSignalDescriptor();
 
-// Shows a message box with the text until its button is pressed (true) or
-// a stop is asked (false; the box stays up until the program ends).
-bool ShowMessageBoxUntilStopped(const std::string& title, const std::string& text);
+// Waits until the descriptor is readable (true) or a stop is asked (false).
+bool WaitReadableUnlessStopped(int descriptor);
 
 }  // namespace kelvarin

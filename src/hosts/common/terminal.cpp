@@ -1,4 +1,4 @@
-#include "hosts/sdl/terminal.h"
+#include "hosts/common/terminal.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "hosts/sdl/stop_signals.h"
+#include "hosts/common/stop_signals.h"
 
 namespace kelvarin {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "hosts/sdl/terminal.h"
+#include "hosts/common/terminal.h"
 #include "platform/keys.h"
 
 namespace kelvarin {

@@ -1,13 +1,11 @@
-#include "hosts/sdl/stop_signals.h"
+#include "hosts/common/stop_signals.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 
 namespace kelvarin {
 
@@ -39,9 +37,6 @@ bool FirstReadable(int first, int second) {
 void CatchStopSignals() {
   if (stopPipe[0] < 0 && pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
     stopPipe[0] = stopPipe[1] = -1;
-  // SDL would turn them into a quit event, which nothing reads while the
-  // window is not open.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
@@ -53,27 +48,8 @@ bool StopAsked() { return stopAsked != 0; }
 
 int StopSignalDescriptor() { return stopPipe[0]; }
 
-bool ShowMessageBoxUntilStopped(const std::string& title, const std::string& text) {
-  // The box waits for its button in a loop of its own, deaf to signals, so
-  // it waits on a thread of its own while this one waits for either.
-  int closed[2];
-  if (stopPipe[0] < 0 || pipe2(closed, O_CLOEXEC) != 0) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
-    return true;
-  }
-  std::thread box([title, text, done = closed[1]] {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
-    close(done);
-  });
-  if (StopAsked() || FirstReadable(stopPipe[0], closed[0])) {
-    // The box is left to the end of the program.
-    box.detach();
-    close(closed[0]);
-    return false;
-  }
-  box.join();
-  close(closed[0]);
-  return true;
+bool WaitReadableUnlessStopped(int descriptor) {
+  return !StopAsked() && FirstReadable(descriptor, stopPipe[0] < 0 ? descriptor : stopPipe[0]);
 }
 
 }  // namespace kelvarin

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "hosts/sdl/stop_event_windows.h"
-#include "hosts/sdl/terminal.h"
+#include "hosts/common/stop_event_windows.h"
+#include "hosts/common/terminal.h"
 
 namespace kelvarin {
 

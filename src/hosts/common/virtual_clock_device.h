@@ -1,0 +1,37 @@
+// What every host on the virtual clock answers the same way: the time, the
+// time of day (each read costs TimeOfDayReadMicros), the date and the waits.
+// A host gives its clock and its date and says, through the clock's
+// outOfTime, what happens when the game has used its grant; it adds only its
+// ways of showing, sounding and taking input.
+#pragma once
+
+#include <cstdint>
+
+#include "hosts/common/virtual_clock.h"
+#include "platform/device.h"
+
+namespace kelvarin {
+
+class VirtualClockDevice : public Device {
+ public:
+  // The clock the operations below read and move; a recorder hooks in here.
+  virtual VirtualClock& Clock() = 0;
+
+  // A read of the time of day may have to wait for input, so the device
+  // keeps the machine it serves.
+  void Attach(Machine& pc) override { machine_ = &pc; }
+  std::int64_t Now() final;
+  std::int64_t TimeOfDay() final;
+  CalendarDate Today() final { return today_; }
+  // Lets virtual time pass up to moment, asking the host for more whenever
+  // the game has used its grant.
+  void WaitUntil(Machine& pc, std::int64_t moment) final;
+
+ protected:
+  CalendarDate today_;  // the date the game reads
+
+ private:
+  Machine* machine_ = nullptr;
+};
+
+}  // namespace kelvarin
