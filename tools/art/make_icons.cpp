@@ -99,7 +99,7 @@ void WriteWindowsIcon(const std::filesystem::path& output) {
     PutLittleEndian(icon, static_cast<std::uint32_t>(side), 1);
     PutLittleEndian(icon, 0, 2);   // no palette
     PutLittleEndian(icon, 1, 2);   // one plane
-    PutLittleEndian(icon, 32, 2);  // bits a pixel
+    PutLittleEndian(icon, 24, 2);  // bits a pixel: the PNGs are RGB
     PutLittleEndian(icon, static_cast<std::uint32_t>(images[i].size()), 4);
     PutLittleEndian(icon, offset, 4);
     offset += static_cast<std::uint32_t>(images[i].size());
