@@ -4,6 +4,8 @@
 # make windows: kelvarin.exe and its zip in build-windows/ (mingw-w64).
 # make install PREFIX=...: install the game (default /usr/local).
 # make package: a Debian package in build/package/.
+# make dist: the source tarball of HEAD, build/dist/kelvarin-VERSION.tar.gz,
+# and its SHA-256 beside it.
 # make lint: clang-tidy over every source file (.clang-tidy holds the checks).
 # make format, make format-check: lay out every source file by .clang-format,
 # or only check that each one already is.
@@ -15,9 +17,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# The version, as CMake's project() line has it.
+VERSION = $(shell grep -o '^project[^ ]* VERSION [0-9.]*' CMakeLists.txt | grep -o '[0-9.]*$$')
 SOURCES = $(shell find src tests bench bot tools fuzz -name '*.h' -o -name '*.cpp' | sort)
 
-.PHONY: play test build setup bench test-sanitize fuzz lint format format-check clean web serve-web windows install package
+.PHONY: play test build setup bench test-sanitize fuzz lint format format-check clean web serve-web windows install package dist
 
 setup:
 	@./scripts/setup
@@ -57,6 +61,15 @@ install: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The tarball holds what git holds at HEAD (what is not committed is not in
+# it), in one folder kelvarin-VERSION/.
+dist:
+	@git diff --quiet HEAD || echo "dist: the work tree has changes that are not committed; the tarball holds HEAD"
+	mkdir -p $(BUILD)/dist
+	git archive --format=tar.gz --prefix=kelvarin-$(VERSION)/ -o $(BUILD)/dist/kelvarin-$(VERSION).tar.gz HEAD
+	cd $(BUILD)/dist && sha256sum kelvarin-$(VERSION).tar.gz > kelvarin-$(VERSION).tar.gz.sha256
+	@cat $(BUILD)/dist/kelvarin-$(VERSION).tar.gz.sha256
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

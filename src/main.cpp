@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "hosts/common/recording.h"
+#include "hosts/common/version.h"
 #include "hosts/headless/headless_device.h"
 #if KELVARIN_WINDOW
 #include "hosts/common/replay_script.h"
@@ -19,7 +20,9 @@
 #include "program/process.h"
 #include "program/settings.h"
 #include "run/run_game.h"
+#include "scores/score_file.h"
 #include "shell/harness_state.h"
+#include "verify/verify.h"
 
 namespace {
 
@@ -29,7 +32,8 @@ constexpr std::string_view Usage =
     "usage: kelvarin [--fullscreen | --windowed] [--scale sharp|integer] [--scores FILE] [--record FILE]\n"
     "       kelvarin [--fullscreen | --windowed] [--scale sharp|integer] [--scores FILE] --replay FILE\n"
     "       kelvarin --headless [--clock HH:MM:SS] [--date MM-DD-YYYY] [--script FILE] [--scores FILE] [--record FILE]\n"
-    "       kelvarin --help\n";
+    "       kelvarin --verify FILE [--scores FILE]\n"
+    "       kelvarin --help | --version\n";
 
 constexpr std::string_view Help =
     "\n"
@@ -45,6 +49,9 @@ constexpr std::string_view Help =
     "  --clock HH:MM:SS   (headless) the time of day the game starts at\n"
     "  --date MM-DD-YYYY  (headless) the date the game reads\n"
     "  --script FILE      (headless) read the commands from FILE\n"
+    "  --verify FILE      replay a recording headless and check it against its end notes\n"
+    "                     (with --scores FILE, from that score table; else from none)\n"
+    "  --version          show the version and the build\n"
     "  --help             show this\n"
     "\n"
     "keys:\n"
@@ -63,6 +70,7 @@ constexpr int UsageExit = 2;
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool fullscreen = false;
   bool windowed = false;
   bool headless = false;
@@ -74,6 +82,7 @@ struct Options {
   std::string scores;
   std::string record;  // the file the game's recording goes to
   std::string replay;  // the recording the window plays back
+  std::string verify;  // the recording to check
 };
 
 // Reads the command line into options; the problem when it is not one.
@@ -82,6 +91,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     const std::string_view option = argv[i];
     if (option == "--help") {
       options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
     } else if (option == "--fullscreen") {
       options.fullscreen = true;
     } else if (option == "--windowed") {
@@ -98,9 +109,11 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       options.scaleSeen = options.scaleSeen || option == "--scale";
     } else if (option == "--headless") {
       options.headless = true;
-    } else if (option == "--record" || option == "--replay") {
+    } else if (option == "--record" || option == "--replay" || option == "--verify") {
       if (i + 1 == argc) return std::string(option) + " needs a value";
-      (option == "--record" ? options.record : options.replay) = argv[++i];
+      (option == "--record"   ? options.record
+       : option == "--replay" ? options.replay
+                              : options.verify) = argv[++i];
     } else if (option == "--clock" || option == "--date" || option == "--script") {
       if (i + 1 == argc) return std::string(option) + " needs a value";
       const std::string_view value = argv[++i];
@@ -124,6 +137,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     return "--replay plays in a window; headless, --script plays a recording";
   if (!options.replay.empty() && !options.record.empty())
     return "--replay and --record exclude each other";
+  if (!options.verify.empty() &&
+      (options.headless || options.fullscreen || options.windowed || options.scaleSeen ||
+       !options.record.empty() || !options.replay.empty()))
+    return "--verify replays headless by itself; it takes --scores only";
   return "";
 }
 
@@ -152,7 +169,8 @@ GameWatch WatchOf(Device& host, HeadlessDevice* harness, Recorder* recorder) {
       },
       [&host, harness, recorder](Game& game, int code) {
         if (recorder)
-          recorder->End(host.Now(), EndNotes(game.pc.surface, code, DescribeState(game.state)));
+          recorder->End(host.Now(), EndNotes(game.pc.surface, code, DescribeState(game.state),
+                                             DigestOfFile(PathOnDisk(game.pc.disk, ScoreFile))));
         if (harness) harness->ReportEnd(code);
       },
   };
@@ -162,6 +180,15 @@ int Play(Device& host, HeadlessDevice* harness, Recorder& recorder, const Disk& 
   return RunGame(host, WatchOf(host, harness, recorder.IsOpen() ? &recorder : nullptr), disk);
 }
 
+// A recording played with other files than the game it holds is told of on
+// standard error; it plays on all the same.
+void TellOfOtherFiles(const std::string& recording, const Disk& disk) {
+  std::ifstream file(recording, std::ios::binary);
+  const std::string line =
+      DifferingFilesLine(ReadRecordingHeader(file).files, FilesPlayedWith(disk, ScoreFile));
+  if (!line.empty()) std::cerr << line << "\n";
+}
+
 int RunHeadless(const Options& options) {
   std::ifstream script;
   if (!options.script.empty()) {
@@ -169,14 +196,25 @@ int RunHeadless(const Options& options) {
     if (!script) return UsageError("cannot read the script " + options.script);
   }
   HeadlessDevice harness(options.script.empty() ? std::cin : script, std::cout, options.harness);
+  const Disk disk = FindFolders(options).disk;
+  if (!options.script.empty()) TellOfOtherFiles(options.script, disk);
   Recorder recorder;
   std::string problem;
   if (!options.record.empty()) {
-    const RecordingStart start{"headless", options.harness.clockStart, options.harness.date};
+    const RecordingStart start{"headless", options.harness.clockStart, options.harness.date,
+                               FilesPlayedWith(disk, ScoreFile)};
     if (!recorder.Open(options.record, start, problem)) return UsageError(problem);
     harness.SetRecorder(recorder);
   }
-  return Play(harness, &harness, recorder, FindFolders(options).disk);
+  return Play(harness, &harness, recorder, disk);
+}
+
+// Checks a recording with the game's own resource files, from the score
+// table --scores names or from none.
+int RunVerify(const Options& options) {
+  Disk disk = FindGameFolders(PlacesOfThisProcess("")).disk;
+  disk.elsewhere.clear();
+  return VerifyRecording(options.verify, disk, options.scores, std::cout, std::cerr);
 }
 
 #if KELVARIN_WINDOW
@@ -197,6 +235,7 @@ int RunWindow(const Options& options) {
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
   if (options.scaleSeen) settings.scale = options.scale;
   const Disk& disk = folders.disk;
+  if (!options.replay.empty()) TellOfOtherFiles(options.replay, disk);
   Recorder recorder;
   try {
     SdlDevice window(settings.window, settings.scale);
@@ -204,8 +243,10 @@ int RunWindow(const Options& options) {
       window.LogPresents(log);
     if (!options.replay.empty()) window.Replay(replay);
     if (!options.record.empty()) {
-      if (!recorder.Open(options.record, {"window", window.StartTimeOfDay(), window.Today()},
-                         problem))
+      if (!recorder.Open(
+              options.record,
+              {"window", window.StartTimeOfDay(), window.Today(), FilesPlayedWith(disk, ScoreFile)},
+              problem))
         return UsageError(problem);
       window.Record(recorder);
     }
@@ -237,5 +278,10 @@ int main(int argc, char** argv) {
     std::cout << Usage << Help;
     return 0;
   }
+  if (options.version) {
+    std::cout << "Kelvarin " << KelvarinVersion << " (build " << KelvarinBuild << ")\n";
+    return 0;
+  }
+  if (!options.verify.empty()) return RunVerify(options);
   return options.headless ? RunHeadless(options) : RunWindow(options);
 }

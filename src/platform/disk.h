@@ -10,6 +10,11 @@
 
 namespace kelvarin {
 
+// The five resource files the game reads from its disk: the sprite sheet,
+// the title picture and the three fonts.
+constexpr const char* ResourceFileNames[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
+                                             "KELVARI1.JFT", "KELVARI2.JFT"};
+
 struct Disk {
   std::string folder;                                         // empty: the current folder
   std::map<std::string, std::string, std::less<>> elsewhere;  // name -> path

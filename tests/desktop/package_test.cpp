@@ -107,8 +107,17 @@ TEST_F(PackageTest, TheInstalledGamePlaysFromAnyFolderAndKeepsItsScoresInTheData
 
 TEST_F(PackageTest, DebiansChecksPass) {
   std::string output;
-  EXPECT_EQ(Check("lintian --fail-on error " + Quoted(package_.string()), output), 0) << output;
-  EXPECT_EQ(output.find("E: "), std::string::npos) << output;
+  // Pedantic, with the informational tags too (the hardening ones among
+  // them): nothing at all is said.
+  EXPECT_EQ(Check("lintian --pedantic -I --fail-on error,warning,info,pedantic " +
+                      Quoted(package_.string()),
+                  output),
+            0)
+      << output;
+  // (lintian's word on being run as root is about the test's machine.)
+  const std::string root = "running with root privileges is not recommended!\n";
+  if (output.starts_with(root)) output.erase(0, root.size());
+  EXPECT_EQ(output, "") << output;
   EXPECT_EQ(
       Check("desktop-file-validate " +
                 Quoted((root_ / "usr/share/applications/org.kelvarin.Kelvarin.desktop").string()),
@@ -129,6 +138,50 @@ TEST_F(PackageTest, DebiansChecksPass) {
                   output),
             0);
   EXPECT_EQ(output, "") << "man said";
+}
+
+// The version is written once, in CMake: the program, its recordings, the
+// package and its manual page and metadata all say the same.
+TEST_F(PackageTest, TheProgramItsRecordingsThePackageAndItsManualPageNameOneVersion) {
+  std::string version;
+  Check("dpkg-deb -f " + Quoted(package_.string()) + " Version", version);
+  while (!version.empty() && version.back() == '\n') version.pop_back();
+  ASSERT_FALSE(version.empty());
+
+  const std::string program = Quoted((root_ / "usr/bin/kelvarin").string());
+  std::string said;
+  EXPECT_EQ(Check(program + " --version", said), 0) << said;
+  EXPECT_TRUE(said.starts_with("Kelvarin " + version + " (build ")) << said;
+
+  const fs::path folder = scratch_->path / "recorded";
+  fs::create_directories(folder);
+  const std::string home = Quoted(folder.string());
+  std::string output;
+  EXPECT_EQ(Check("cd " + home + " && echo 'run 100' | HOME=" + home + " XDG_DATA_HOME=" + home +
+                      " " + program + " --headless --record game.rec",
+                  output),
+            0)
+      << output;
+  const std::string recording = ReadWhole(folder / "game.rec");
+  EXPECT_TRUE(recording.starts_with("# Kelvarin " + version + " (build ")) << recording;
+
+  std::string manual;
+  Check("zcat " + Quoted((root_ / "usr/share/man/man6/kelvarin.6.gz").string()), manual);
+  EXPECT_NE(manual.find("\"Kelvarin " + version + "\""), std::string::npos) << "its .TH line";
+  const std::string metainfo =
+      ReadWhole(root_ / "usr/share/metainfo/org.kelvarin.Kelvarin.metainfo.xml");
+  EXPECT_NE(metainfo.find("<release version=\"" + version + "\""), std::string::npos) << metainfo;
+}
+
+// Every option the program takes has its entry in the manual page.
+TEST_F(PackageTest, TheManualPageListsEveryOption) {
+  std::string manual;
+  Check("zcat " + Quoted((root_ / "usr/share/man/man6/kelvarin.6.gz").string()), manual);
+  for (const char* option : {"fullscreen", "windowed", "scale", "scores", "record", "replay",
+                             "verify", "headless", "clock", "date", "script", "help", "version"})
+    EXPECT_TRUE(manual.find(".TP\n.B \\-\\-" + std::string(option) + "\n") != std::string::npos ||
+                manual.find(".TP\n.BI \\-\\-" + std::string(option) + " ") != std::string::npos)
+        << "an entry of its own for --" << option;
 }
 
 TEST_F(PackageTest, HoldsTheProgramItsFilesAndItsIcons) {

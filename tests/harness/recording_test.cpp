@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "hosts/common/replay_script.h"
+#include "hosts/common/sha256.h"
 #include "hosts/common/start_clock.h"
+#include "hosts/common/version.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "support/fake_device.h"
@@ -112,48 +114,112 @@ TEST_F(RecordingTest, InputWithTheTimeBetweenAsRunLines) {
     {
       Recorder recorder;
       std::string error;
-      ASSERT_TRUE(recorder.Open(file.string(), {"headless", 0, {}}, error)) << error;
+      ASSERT_TRUE(recorder.Open(file.string(), {"headless", 0, {}, {}}, error)) << error;
       for (const Step& step : c.steps) Take(recorder, step);
     }
     std::vector<std::string> lines = LinesOf(file);
-    ASSERT_GE(lines.size(), 4u);
-    lines.erase(lines.begin(), lines.begin() + 4);
+    ASSERT_GE(lines.size(), 5u);
+    lines.erase(lines.begin(), lines.begin() + 5);
     EXPECT_EQ(lines, c.lines) << c.what;
   }
 }
 
-TEST_F(RecordingTest, HeaderNamesTheVersionHostStartAndTheCommandsThatReplayIt) {
-  const auto HeaderOf = [&](const std::string& name) {
+TEST_F(RecordingTest, HeaderNamesTheVersionHostStartFilesAndTheCommandsThatReplayIt) {
+  const std::vector<FileDigest> files = {{"KELVARIN.OV0", "0123456789abcdef"},
+                                         {"KELVARIN.SCR", "none"}};
+  const auto HeaderOf = [&](const std::string& name, const std::vector<FileDigest>& played) {
     Recorder recorder;
     std::string error;
-    EXPECT_TRUE(recorder.Open((folder_ / name).string(),
-                              {"window", (13 * 3600 + 5 * 60 + 9) * 1000000LL, {12, 24, 2026}},
-                              error));
+    EXPECT_TRUE(recorder.Open(
+        (folder_ / name).string(),
+        {"window", (13 * 3600 + 5 * 60 + 9) * 1000000LL, {12, 24, 2026}, played}, error));
     recorder.End(0, {});
     return LinesOf(folder_ / name);
   };
-  const std::vector<std::string> header = HeaderOf("game.rec");
-  ASSERT_EQ(header.size(), 4u);
-  EXPECT_EQ(header[0],
-            "# Kelvarin " + std::string(KelvarinVersion) + ", a game recorded on the window host");
+  const std::vector<std::string> header = HeaderOf("game.rec", files);
+  ASSERT_EQ(header.size(), 6u);
+  EXPECT_EQ(header[0], "# Kelvarin " + std::string(KelvarinVersion) + " (build " + KelvarinBuild +
+                           "), a game recorded on the window host");
   EXPECT_EQ(header[1], "# started at --clock 13:05:09 --date 12-24-2026");
-  EXPECT_EQ(header[2],
+  EXPECT_EQ(header[2], "# played with KELVARIN.OV0=0123456789abcdef KELVARIN.SCR=none");
+  EXPECT_EQ(header[3],
             "# replay: kelvarin --headless --clock 13:05:09 --date 12-24-2026 --script " +
                 (folder_ / "game.rec").string());
+  EXPECT_EQ(header[5], "#  check: kelvarin --verify " + (folder_ / "game.rec").string());
+
+  // The header read back says what made the game and with which files.
+  std::ifstream file(folder_ / "game.rec");
+  const RecordingHeader read = ReadRecordingHeader(file);
+  EXPECT_TRUE(read.recording);
+  EXPECT_EQ(read.version, KelvarinVersion);
+  EXPECT_EQ(read.build, KelvarinBuild);
+  EXPECT_EQ(read.host, "window");
+  EXPECT_EQ(read.files, files);
+
   // A name that could end the line or add a word to the command is not shown.
   for (const char* name : {"two words.rec", "x;rm", "line\nquit"}) {
-    const std::vector<std::string> lines = HeaderOf(name);
-    ASSERT_EQ(lines.size(), 4u) << name;
+    const std::vector<std::string> lines = HeaderOf(name, {});
+    ASSERT_EQ(lines.size(), 5u) << name;
     EXPECT_TRUE(lines[2].ends_with("--script FILE")) << name;
     EXPECT_EQ(lines[3], "#     or: kelvarin --replay FILE") << name;
+    EXPECT_EQ(lines[4], "#  check: kelvarin --verify FILE") << name;
   }
+}
+
+TEST(RecordingHeaderTest, AnOlderHeaderNamesItsVersionOnlyAndAScriptIsNoRecording) {
+  struct Case {
+    const char* text;
+    bool recording;
+    const char* version;
+    const char* build;
+  };
+  const Case cases[] = {
+      {"# Kelvarin 1.0.0, a game recorded on the headless host\nrun 10\n", true, "1.0.0", ""},
+      {"# Kelvarin 2.2.0 (build v2.2.0-dirty), a game recorded on the window host\r\n", true,
+       "2.2.0", "v2.2.0-dirty"},
+      {"run 10\n# Kelvarin 1.0.0, a game recorded on the headless host\n", false, "", ""},
+      {"# a harness script\n", false, "", ""},
+      {"", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    const RecordingHeader header = ReadRecordingHeader(in);
+    EXPECT_EQ(header.recording, c.recording) << c.text;
+    EXPECT_EQ(header.version, c.version) << c.text;
+    EXPECT_EQ(header.build, c.build) << c.text;
+    EXPECT_TRUE(header.files.empty()) << c.text;
+  }
+}
+
+TEST(RecordingHeaderTest, TheFilesThatDifferAreNamedAndThoseNotRecordedPassedOver) {
+  const std::vector<FileDigest> recorded = {
+      {"KELVARIN.OV0", "aaaa"}, {"KELVARIN.JFT", "bbbb"}, {"KELVARIN.SCR", "none"}};
+  EXPECT_EQ(DifferingFiles(recorded, recorded), std::vector<std::string>{});
+  EXPECT_EQ(DifferingFilesLine(recorded, recorded), "");
+  const std::vector<FileDigest> now = {{"KELVARIN.OV0", "aaaa"},
+                                       {"KELVARIN.JFT", "cccc"},
+                                       {"KELVARIN.SCR", "dddd"},
+                                       {"KELVARI2.JFT", "eeee"}};
+  EXPECT_EQ(DifferingFiles(recorded, now),
+            (std::vector<std::string>{"KELVARIN.JFT", "KELVARIN.SCR"}));
+  EXPECT_NE(DifferingFilesLine(recorded, now).find("KELVARIN.JFT KELVARIN.SCR"), std::string::npos);
+  EXPECT_EQ(DifferingFiles({}, now), std::vector<std::string>{}) << "an older recording";
+}
+
+// The digests a header gives: SHA-256's own test vectors, cut to 16 digits.
+TEST(RecordingHeaderTest, FileDigestsAreTheFirstDigitsOfSha256) {
+  EXPECT_EQ(ShortSha256(""), "e3b0c44298fc1c14");
+  EXPECT_EQ(ShortSha256("abc"), "ba7816bf8f01cfea");
+  EXPECT_EQ(ShortSha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8");
+  EXPECT_EQ(ShortSha256(std::string(1000000, 'a')), "cdc76e5c9914fb92");
 }
 
 TEST_F(RecordingTest, AFileThatCannotBeMadeIsAnErrorThatNamesIt) {
   Recorder recorder;
   std::string error;
   const std::string path = (folder_ / "no-such-folder" / "game.rec").string();
-  EXPECT_FALSE(recorder.Open(path, {"headless", 0, {}}, error));
+  EXPECT_FALSE(recorder.Open(path, {"headless", 0, {}, {}}, error));
   EXPECT_FALSE(recorder.IsOpen());
   EXPECT_NE(error.find(path), std::string::npos) << error;
 }

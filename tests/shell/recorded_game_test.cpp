@@ -87,16 +87,18 @@ TEST(RecordedGameTest, ReplaysThroughItsHeadersCommandToTheSameStateAndPages) {
   const std::vector<std::string> lines = Lines(recording);
 
   ASSERT_GE(lines.size(), 8u);
-  EXPECT_EQ(lines[2],
+  EXPECT_EQ(lines[3],
             "# replay: kelvarin --headless --clock 09:59:58 --date 02-29-2024 --script game.rec");
   for (const std::string& line : lines)
     EXPECT_TRUE(StartsWith(line, "# ") || StartsWith(line, "run ") || StartsWith(line, "key ") ||
                 StartsWith(line, "move ") || StartsWith(line, "press "))
         << "only input and time: " << line;
-  const std::vector<std::string> end(lines.end() - 3, lines.end());
+  const std::vector<std::string> end(lines.end() - 4, lines.end());
   EXPECT_EQ(end[0], "# end exit 0");
   EXPECT_EQ(end[1], "# end state " + played.state);
   EXPECT_EQ(end[2], "# end pages " + played.digests);
+  EXPECT_TRUE(StartsWith(end[3], "# end scores ")) << end[3];
+  EXPECT_EQ(end[3].size(), std::string("# end scores ").size() + 16) << "the table's digest";
 
   HarnessOptions replay = Recording();
   replay.arguments = {"--script", "game.rec", "--record", "again.rec"};
@@ -112,8 +114,8 @@ TEST(RecordedGameTest, ReplaysThroughItsHeadersCommandToTheSameStateAndPages) {
   EXPECT_EQ(again.ReadFile("end1.dump"), std::string(played.page1.begin(), played.page1.end()));
   // Recorded again as it replays, it is the same recording.
   const std::vector<std::string> rerecorded = Lines(again.ReadFile("again.rec"));
-  EXPECT_EQ(std::vector<std::string>(rerecorded.begin() + 4, rerecorded.end()),
-            std::vector<std::string>(lines.begin() + 4, lines.end()));
+  EXPECT_EQ(std::vector<std::string>(rerecorded.begin() + 6, rerecorded.end()),
+            std::vector<std::string>(lines.begin() + 6, lines.end()));
 }
 
 TEST(RecordedGameTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {

@@ -6,15 +6,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <sstream>
 #include <string_view>
 
+#include "hosts/common/sha256.h"
 #include "hosts/common/start_clock.h"
+#include "hosts/common/version.h"
 #include "platform/keys.h"
 #include "platform/open_file.h"
 
 namespace kelvarin {
-
-const char* const KelvarinVersion = KELVARIN_VERSION;
 
 namespace {
 
@@ -30,20 +34,96 @@ std::string NameForCommand(const std::string& path) {
   return path.empty() || path[0] == '-' ? "FILE" : path;
 }
 
+constexpr std::string_view FirstWords = "# Kelvarin ";
+constexpr std::string_view RecordedOn = ", a game recorded on the ";
+constexpr std::string_view FilesWords = "# played with ";
+
 std::vector<std::string> Header(const std::string& path, const RecordingStart& start) {
   const std::string clock =
       "--clock " + ClockText(start.clockStart) + " --date " + DateText(start.date);
   const std::string name = NameForCommand(path);
-  return {
-      "# Kelvarin " + std::string(KelvarinVersion) + ", a game recorded on the " + start.host +
-          " host",
+  std::vector<std::string> lines = {
+      std::string(FirstWords) + KelvarinVersion + " (build " + KelvarinBuild + ")" +
+          std::string(RecordedOn) + start.host + " host",
       "# started at " + clock,
-      "# replay: kelvarin --headless " + clock + " --script " + name,
-      "#     or: kelvarin --replay " + name,
   };
+  if (!start.files.empty()) {
+    std::string files(FilesWords);
+    for (const FileDigest& file : start.files)
+      files += (&file == &start.files.front() ? "" : " ") + file.name + "=" + file.digest;
+    lines.push_back(files);
+  }
+  lines.push_back("# replay: kelvarin --headless " + clock + " --script " + name);
+  lines.push_back("#     or: kelvarin --replay " + name);
+  lines.push_back("#  check: kelvarin --verify " + name);
+  return lines;
+}
+
+// "2.2.0 (build abc1234)" into its version and build; "1.0.0" has none.
+void ReadVersion(std::string_view text, RecordingHeader& header) {
+  const std::size_t build = text.find(" (build ");
+  header.version = std::string(text.substr(0, build));
+  if (build != std::string_view::npos && text.ends_with(")"))
+    header.build = std::string(text.substr(build + 8, text.size() - build - 9));
 }
 
 }  // namespace
+
+RecordingHeader ReadRecordingHeader(std::istream& in) {
+  RecordingHeader header;
+  std::string line;
+  if (!std::getline(in, line)) return header;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::size_t on = line.find(RecordedOn);
+  if (!line.starts_with(FirstWords) || on == std::string::npos || !line.ends_with(" host"))
+    return header;
+  header.recording = true;
+  ReadVersion(std::string_view(line).substr(FirstWords.size(), on - FirstWords.size()), header);
+  const std::size_t hostAt = on + RecordedOn.size();
+  header.host = line.substr(hostAt, line.size() - 5 - hostAt);
+  // The rest of the header, up to its first command.
+  while (std::getline(in, line) && line.starts_with("#")) {
+    if (!line.starts_with(FilesWords)) continue;
+    std::istringstream words(line.substr(FilesWords.size()));
+    for (std::string word; words >> word;)
+      if (const std::size_t equals = word.find('='); equals != std::string::npos)
+        header.files.push_back({word.substr(0, equals), word.substr(equals + 1)});
+  }
+  return header;
+}
+
+std::string DigestOfFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "none";
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return in.bad() ? "none" : ShortSha256(bytes);
+}
+
+std::vector<FileDigest> FilesPlayedWith(const Disk& disk, const std::string& scoreFile) {
+  std::vector<FileDigest> files;
+  for (const std::string name : ResourceFileNames)
+    files.push_back({name, DigestOfFile(PathOnDisk(disk, name))});
+  files.push_back({scoreFile, DigestOfFile(PathOnDisk(disk, scoreFile))});
+  return files;
+}
+
+std::vector<std::string> DifferingFiles(const std::vector<FileDigest>& recorded,
+                                        const std::vector<FileDigest>& now) {
+  std::vector<std::string> names;
+  for (const FileDigest& file : recorded)
+    for (const FileDigest& mine : now)
+      if (mine.name == file.name && mine.digest != file.digest) names.push_back(file.name);
+  return names;
+}
+
+std::string DifferingFilesLine(const std::vector<FileDigest>& recorded,
+                               const std::vector<FileDigest>& now) {
+  const std::vector<std::string> names = DifferingFiles(recorded, now);
+  if (names.empty()) return "";
+  std::string line = "kelvarin: this replay plays with files other than the recorded game's:";
+  for (const std::string& name : names) line += " " + name;
+  return line + "; it plays on all the same";
+}
 
 std::string PageDigest(const std::uint8_t* attributes, std::size_t count) {
   std::uint64_t hash = 14695981039346656037ULL;
@@ -60,13 +140,15 @@ void RecordInto(VirtualClock& clock, Recorder& recorder) {
   clock.timeGranted = [&recorder](std::int64_t granted) { recorder.Pass(granted); };
 }
 
-std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const std::string& state) {
+std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const std::string& state,
+                                  const std::string& scoresDigest) {
   std::vector<std::string> notes = {"exit " + std::to_string(exitCode)};
   if (!state.empty()) notes.push_back("state " + state);
   const auto digest = [&surface](int page) {
     return PageDigest(surface.pages[page].data(), PagePixels);
   };
   notes.push_back("pages 0=" + digest(0) + " 1=" + digest(1));
+  if (!scoresDigest.empty()) notes.push_back("scores " + scoresDigest);
   return notes;
 }
 

@@ -27,12 +27,14 @@ endforeach()
 target_link_options(kelvarin_page PRIVATE ${page_link_flags})
 set_target_properties(kelvarin_page PROPERTIES OUTPUT_NAME kelvarin RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       LINK_DEPENDS "${page_link_depends}")
-foreach(file index.html page.js page.css)
+foreach(file page.js page.css)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# The page names the version under the picture.
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 
 add_executable(kelvarin_harness main.cpp)
-target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program)
+target_link_libraries(kelvarin_harness PRIVATE kelvarin_run kelvarin_hosts_headless kelvarin_program kelvarin_verify)
 target_link_options(kelvarin_harness PRIVATE ${web_link_flags} -lnodefs.js -sENVIRONMENT=node
                     -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/node_files.js")
