@@ -113,7 +113,9 @@ class WineWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     if (pid_ > 0) WaitForExit(pid_, 0ms);
-    std::system(("WINEPREFIX='" + (folder_ / "prefix").string() + "' wineserver --kill").c_str());
+    // A server that is gone already is as good.
+    (void)!std::system(
+        ("WINEPREFIX='" + (folder_ / "prefix").string() + "' wineserver --kill").c_str());
     fs::remove_all(folder_);
   }
 
