@@ -71,15 +71,18 @@ std::string PlayerDataFolder(const FolderPlaces& places) {
   return Utf8((fs::path(Utf16(places.dataHome)) / PlayerFolderName).wstring());
 }
 
-// The settings go where the score file goes: beside the game in a folder of
-// its own, in the player's folder otherwise.
+// The settings stay beside the game in a folder of its own that can be
+// written (a portable folder), in the player's folder otherwise, wherever
+// --scores puts the score file.
 std::string SettingsFileFor(const GameFolders& folders) {
-  const std::string& folder =
-      !folders.dataFolder.empty() ? folders.dataFolder : folders.disk.folder;
   std::error_code error;
   // The game's folder is the current one when the disk names none.
-  const fs::path base = folder.empty() ? fs::current_path(error) : fs::path(Utf16(folder));
-  return Utf8((base / SettingsFileName).wstring());
+  const std::string game =
+      folders.disk.folder.empty() ? Utf8(fs::current_path(error).wstring()) : folders.disk.folder;
+  const bool portable = folders.found && folders.dataFolder.empty() && CanWriteIn(game);
+  const std::string folder = portable ? game : PlayerDataFolder(PlacesOfThisProcess(""));
+  if (folder.empty()) return "";
+  return Utf8((fs::path(Utf16(folder)) / SettingsFileName).wstring());
 }
 
 FolderPlaces PlacesOfThisProcess(const std::string& scoresOption) {
