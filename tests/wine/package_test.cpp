@@ -58,7 +58,7 @@ TEST(WindowsPackageTest, TheProgramNeedsNoDllBeyondWindowsOwn) {
       "advapi32.dll", "gdi32.dll",    "imm32.dll",   "kernel32.dll", "msvcrt.dll",  "ole32.dll",
       "oleaut32.dll", "setupapi.dll", "shell32.dll", "user32.dll",   "version.dll", "winmm.dll"};
   std::vector<std::string> imported;
-  for (std::string line :
+  for (const std::string& line :
        OutputLines("x86_64-w64-mingw32-objdump -p '" KELVARIN_EXE "' 2> /dev/null")) {
     const std::size_t at = line.find("DLL Name: ");
     if (at == std::string::npos) continue;
