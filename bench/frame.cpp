@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "hosts/common/scaler.h"
 #include "hosts/sdl/sdl_window.h"
@@ -49,10 +50,11 @@ BENCHMARK(BM_RenderFrame)->ArgName("cursor")->Arg(0)->Arg(1)->Unit(benchmark::kM
 // surface's (the processor's scaler, only the changed rectangle sent). A
 // whole frame changes when a page is shown; a flow step changes a 7 x 6
 // block. Skipped without a display.
-void Present(benchmark::State& state, PresentPath path, const PixelRect& changed) {
+void Present(benchmark::State& state, PresentPath path, const PixelRect& changed,
+             const WindowStart& start = WindowStart{}) {
   GameWindow window;
   std::string error;
-  if (!OpenGameWindow(window, WindowStart{}, WindowScale::Sharp, path, error)) {
+  if (!OpenGameWindow(window, start, WindowScale::Sharp, path, error)) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
@@ -81,6 +83,37 @@ void BM_PresentTexture(benchmark::State& state) {
 void BM_PresentWindowSurface(benchmark::State& state) {
   Present(state, PresentPath::WindowSurface, state.range(0) ? FlowStep : WholeFrame);
 }
+// A whole frame into a window of the given size on the processor's path
+// (the display must be as large: Xvfb -screen 0 3840x2160x24), and the
+// scaler alone at the sharp view of that size.
+void BM_PresentWholeFrameAtSize(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  Present(state, PresentPath::WindowSurface, WholeFrame, {false, w, h, true, 0, 0});
+}
+BENCHMARK(BM_PresentWholeFrameAtSize)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 960})
+    ->Args({3840, 2160})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ScaleWholeFrame(benchmark::State& state) {
+  const ViewRect view = FitView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const Scaler scaler = SharpScaler(view.w, view.h);
+  const Frame frame(PagePixels, 0x123456);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(view.w) * view.h);
+  for (auto _ : state) {
+    Scale(scaler, frame, {0, 0, view.w, view.h}, out.data(), view.w);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_ScaleWholeFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 960})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PresentTexture)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentWindowSurface)
     ->ArgName("flowstep")

@@ -20,14 +20,12 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/pcx.h"
+#include "platform/resource_files.h"
 #include "platform/surface.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* Resources[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT",
-                                     "KELVARI2.JFT"};
 
 // The virtual milliseconds the script lets pass.
 constexpr int TitleAndPromptMs = 5000;
@@ -39,7 +37,7 @@ fs::path PrepareFolder(const std::string& name) {
   fs::path folder = fs::temp_directory_path() / ("kelvarin-bench-level-" + name);
   fs::remove_all(folder);
   fs::create_directories(folder);
-  for (const char* resource : Resources)
+  for (const char* resource : kelvarin::ResourceFiles)
     fs::copy_file(fs::path(KELVARIN_GAME_DIR) / resource, folder / resource);
   // The state after the countdown tells that the level was played.
   std::ofstream script(folder / "level.script");
@@ -96,11 +94,11 @@ void BM_CountdownClockPass(benchmark::State& state) {
   kelvarin::HeadlessDevice host(commands, replies);
   kelvarin::Machine pc(host);
   host.Attach(pc);
-  const std::string start = kelvarin::ClockTimeString(pc);
-  std::string elapsed = "        ";
+  const kelvarin::TimeText start = kelvarin::ClockTimeText(pc);
+  kelvarin::TimeText elapsed;
   for (auto _ : state) {
-    kelvarin::TimeDifference(start, kelvarin::ClockTimeString(pc), elapsed);
-    benchmark::DoNotOptimize(elapsed.data());
+    kelvarin::TimeDifference(start, kelvarin::ClockTimeText(pc), elapsed);
+    benchmark::DoNotOptimize(elapsed.chars.data());
   }
 }
 BENCHMARK(BM_CountdownClockPass);
@@ -122,8 +120,8 @@ BENCHMARK_CAPTURE(BM_LoadPcx, title, "KELVARIN.OV1")->Unit(benchmark::kMicroseco
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("BM_WholeLevel", BM_WholeLevel, std::string(KELVARIN_BINARY),
-                               "built")
+  benchmark::RegisterBenchmark("BM_WholeLevel", BM_WholeLevel,
+                               std::string(KELVARIN_HEADLESS_BINARY), "built")
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   if (const char* baseline = std::getenv("KELVARIN_BASELINE"))

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The game in a real 1280 x 960 window on a private X server (Xvfb), one or
-# two builds one after the other on the same display, through the states of
-# a first level: the CPU time of the whole process (all threads, user +
-# system from /proc/PID/stat) in each state as a share of one core, its
-# threads and resident memory, and for a build that logs its presents
-# (KELVARIN_PRESENT_LOG) the presents a second in each state, the start-up
-# to the first title frame and the water's pace.
+# The game in a real window on a private X server (Xvfb), one or two builds
+# one after the other on the same display, through the states of a first
+# level: the CPU time of the whole process (all threads, user + system from
+# /proc/PID/stat) in each state as a share of one core, its wake-ups a second
+# (the context switches of all its threads), its threads and resident
+# memory, and for a build that logs its presents (KELVARIN_PRESENT_LOG) the
+# presents a second in each state, the start-up to the first title frame and
+# the water's pace.
 #
-#   bench/window_states.sh BUILD_DIR [OTHER_BUILD_DIR] [SECONDS]
+#   bench/window_states.sh [--size WxH ...] BUILD_DIR [OTHER_BUILD_DIR] [SECONDS]
 #
-# SECONDS (default 10) is the length of each measured state. KELVARIN_DISPLAY
-# (a number) names the X display to run on; by default a free one.
+# Each --size (default 1280x960) is a window size to measure at; the screen
+# is made large enough for the largest. SECONDS (default 10) is the length of
+# each measured state. KELVARIN_DISPLAY (a number) names the X display to run
+# on; by default a free one. SDL_AUDIODRIVER=dummy gives the game a sound
+# device where the machine has no sound card.
 #
 # The prompt, the countdown, the options menu and the score board are played
 # through xdotool. The water runs in two replays of a bot's first level
@@ -19,7 +23,19 @@
 # one that presses the space bar, where it runs at full speed.
 set -euo pipefail
 
-usage="usage: $0 BUILD_DIR [OTHER_BUILD_DIR] [SECONDS]"
+usage="usage: $0 [--size WxH ...] BUILD_DIR [OTHER_BUILD_DIR] [SECONDS]"
+sizes=()
+while [ "${1:-}" = "--size" ]; do
+  sizes+=("${2:?$usage}")
+  shift 2
+done
+[ ${#sizes[@]} -gt 0 ] || sizes=(1280x960)
+screen_w=1280 screen_h=1024
+for size in "${sizes[@]}"; do
+  w=${size%x*} h=${size#*x}
+  [ "$w" -gt "$screen_w" ] && screen_w=$w
+  [ "$h" -gt "$screen_h" ] && screen_h=$h
+done
 builds=("$(cd "${1:?$usage}" && pwd)")
 if [ $# -ge 2 ] && [ -d "$2" ]; then builds+=("$(cd "$2" && pwd)"); shift; fi
 seconds=${2:-10}
@@ -32,6 +48,7 @@ cleanup() {
 trap cleanup EXIT
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+wakeups() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 lines() { if [ -f "$1" ]; then wc -l < "$1"; else echo 0; fi; }
 micros() { date +%s%6N; }
 # Sleeps until $1 seconds after the real moment $2 (micros).
@@ -39,12 +56,12 @@ sleep_until() { sleep "$(awk -v s="$1" -v t0="$2" -v now="$(micros)" 'BEGIN { d 
 
 # The X server every game runs on.
 if [ -n "${KELVARIN_DISPLAY:-}" ]; then
-  Xvfb ":$KELVARIN_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+  Xvfb ":$KELVARIN_DISPLAY" -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp > /dev/null 2>&1 &
   echo $! >> "$work/pids"
   display=":$KELVARIN_DISPLAY"
   sleep 1
 else
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
   echo $! >> "$work/pids"
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   display=":$(cat "$work/display")"
@@ -66,15 +83,16 @@ start() {
   local build=$1 folder=$2
   shift 2
   rm -rf "$folder"
-  mkdir -p "$folder"
+  mkdir -p "$folder/config/kelvarin"
   cp "$build"/game/KELVAR*.* "$folder"/
+  printf 'width=%s\nheight=%s\nx=0\ny=0\n' "${size%x*}" "${size#*x}" > "$folder/config/kelvarin/kelvarin.ini"
   micros > "$folder/started"
   (cd "$folder" && DISPLAY="$display" HOME="$folder" XDG_CONFIG_HOME="$folder/config" \
     KELVARIN_PRESENT_LOG="$folder/presents" exec "$build/game/kelvarin" "$@" > "$folder/output.txt" 2>&1) &
   game_pid=$!
   echo "$game_pid" >> "$work/pids"
   for _ in $(seq 100); do
-    window=$(DISPLAY="$display" xdotool search --name '^Kelvarin' 2>/dev/null | head -1) && [ -n "$window" ] && break
+    window=$(DISPLAY="$display" xdotool search --pid "$game_pid" 2>/dev/null | tail -1) && [ -n "$window" ] && break
     sleep 0.05
   done
 }
@@ -99,8 +117,9 @@ still() { sleep "$1"; }
 
 # Measures one state for $2 seconds while the command in the rest runs.
 measure() {
-  local name=$1 length=$2 before_t before_p after_t after_p
+  local name=$1 length=$2 before_t before_p after_t after_p before_w after_w
   shift 2
+  before_w=$(wakeups "$game_pid")
   before_t=$(ticks "$game_pid")
   before_p=$(lines "$folder/presents")
   "$@" "$length" &
@@ -108,10 +127,11 @@ measure() {
   sleep "$length"
   wait "$helper" 2>/dev/null || true
   after_t=$(ticks "$game_pid")
+  after_w=$(wakeups "$game_pid")
   after_p=$(lines "$folder/presents")
   say "$name" "$(awk -v t=$((after_t - before_t)) -v p=$((after_p - before_p)) -v hz="$hz" -v s="$length" \
-    -v logged="$([ -f "$folder/presents" ] && echo 1 || echo 0)" \
-    'BEGIN { printf "%.2f%%", 100 * t / hz / s; if (logged) printf ", %.1f presents/s", p / s }')"
+    -v w=$((after_w - before_w)) -v logged="$([ -f "$folder/presents" ] && echo 1 || echo 0)" \
+    'BEGIN { printf "%.2f%%, %.0f wake-ups/s", 100 * t / hz / s, w / s; if (logged) printf ", %.1f presents/s", p / s }')"
 }
 
 memory() {
@@ -209,10 +229,14 @@ for build in "${builds[@]}"; do
   folder="$work/$i/game"
   result="$work/$i/result"
   mkdir -p "$work/$i"
-  steps=""
-  interactive "$build"
-  flowing "$build"
-  fast "$build"
+  for size in "${sizes[@]}"; do
+    steps=""
+    # Each state's name says the size when there are several.
+    [ ${#sizes[@]} -gt 1 ] && say() { printf '%s at %s\t%s\n' "$1" "$size" "$2" >> "$result"; }
+    interactive "$build"
+    flowing "$build"
+    fast "$build"
+  done
   i=$((i + 1))
 done
 

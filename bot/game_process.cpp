@@ -12,14 +12,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/resource_files.h"
+
 namespace kelvarin::bot {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<const char*, 5> ResourceFiles = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT",
-                                                      "KELVARI2.JFT"};
 
 constexpr const char* DumpName = ".bot-page.dump";
 

@@ -68,7 +68,7 @@ bool TakeOption(FleetOptions& options, const std::string& name, const char* text
 int main(int argc, char** argv) {
   FleetOptions options;
   options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  options.binary = KELVARIN_BINARY;
+  options.binary = KELVARIN_HEADLESS_BINARY;
   options.resourceDir = KELVARIN_GAME_DIR;
   options.tempRoot = std::filesystem::temp_directory_path().string();
   options.scoreKey = KELVARIN_SCORE_KEY;

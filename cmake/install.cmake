@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(packaged ${CMAKE_BINARY_DIR}/packaging)
 set(app_id org.kelvarin.Kelvarin)
-set(resource_files KELVARIN.OV0 KELVARIN.OV1 KELVARIN.JFT KELVARI1.JFT KELVARI2.JFT)
+set(resource_files ${KELVARIN_RESOURCE_FILES})
 
 # The manual page and the AppStream release carry the project's version.
 configure_file(${packaging}/kelvarin.6.in ${packaged}/kelvarin.6 @ONLY)

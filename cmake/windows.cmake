@@ -13,7 +13,6 @@ foreach(needed KELVARIN_RESOURCES/KELVARIN.OV0 KELVARIN_ICONS/kelvarin.ico KELVA
     message(FATAL_ERROR "${variable} must name a native build's folder holding ${file} (make windows does)")
   endif()
 endforeach()
-set(KELVARIN_RESOURCE_FILES KELVARIN.OV0 KELVARIN.OV1 KELVARIN.JFT KELVARI1.JFT KELVARI2.JFT)
 set(KELVARIN_ICON_DIR ${KELVARIN_ICONS})
 set(KELVARIN_GAME_DIR ${CMAKE_BINARY_DIR}/game)
 

@@ -1,11 +1,13 @@
 // Chooses the host (a window, or the headless harness), runs the game on
 // it and turns the game's end into the program's exit code.
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/recording.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_device.h"
@@ -17,6 +19,7 @@
 #include "platform/program_end.h"
 #include "program/folder_access.h"
 #include "program/game_folders.h"
+#include "program/keys_table.h"
 #include "program/process.h"
 #include "program/settings.h"
 #include "run/run_game.h"
@@ -52,21 +55,21 @@ constexpr std::string_view Help =
     "  --verify FILE      replay a recording headless and check it against its end notes\n"
     "                     (with --scores FILE, from that score table; else from none)\n"
     "  --version          show the version and the build\n"
-    "  --help             show this\n"
-    "\n"
-    "keys:\n"
-    "  mouse button       pick up the bottom piece; lay it on the cell under the cursor\n"
-    "  P                  pause\n"
-    "  O                  options: sound, about, high scores, boss key\n"
-    "  D                  directions\n"
-    "  Q                  quit (Y or N)\n"
-    "  space bar          once the water flows, let it run at full speed\n"
-    "  F12                save what the window shows, at 4:3, as kelvarin-001.png, ...\n"
-    "  Alt+Enter          window or full screen\n"
-    "\n"
+    "  --help             show this\n";
+
+constexpr std::string_view Files =
     "The game's five files are looked for in the current folder, beside the program, then in\n"
     "../share/kelvarin beside the program's folder. Settings: $XDG_CONFIG_HOME/kelvarin/kelvarin.ini.\n";
 constexpr int UsageExit = 2;
+
+// The harness alone (kelvarin-headless, and the harness in WebAssembly under
+// node) has no window, links no window system, and runs headless with or
+// without --headless.
+#if KELVARIN_WINDOW
+constexpr bool HasWindow = true;
+#else
+constexpr bool HasWindow = false;
+#endif
 
 struct Options {
   bool help = false;
@@ -126,6 +129,12 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     } else {
       return "unknown option " + std::string(option);
     }
+  }
+  if (!HasWindow) {
+    if (options.fullscreen || options.windowed || options.scaleSeen || !options.replay.empty())
+      return "this program has no window (kelvarin has): --fullscreen, --windowed, --scale and "
+             "--replay need one";
+    options.headless = true;
   }
   if (options.headlessOptionSeen && !options.headless)
     return "--clock, --date and --script need --headless";
@@ -233,12 +242,13 @@ int RunWindow(const Options& options) {
   const std::string settingsPath = SettingsFileFor(folders);
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
-  if (options.scaleSeen) settings.scale = options.scale;
   const Disk& disk = folders.disk;
   if (!options.replay.empty()) TellOfOtherFiles(options.replay, disk);
   Recorder recorder;
   try {
-    SdlDevice window(settings.window, settings.scale);
+    // A scale on the command line is for this run; the file keeps its own.
+    SdlDevice window(settings.window, options.scaleSeen ? options.scale : settings.scale);
+    window.PauseWhenAway(settings.pauseWhenAway);
     if (const std::string log = EnvironmentValue("KELVARIN_PRESENT_LOG"); !log.empty())
       window.LogPresents(log);
     if (!options.replay.empty()) window.Replay(replay);
@@ -261,10 +271,8 @@ int RunWindow(const Options& options) {
   }
 }
 #else
-// The build of the harness alone (WebAssembly under node) has no window.
-int RunWindow(const Options&) {
-  return UsageError("this build has no window; it runs --headless only");
-}
+// Every run of a program without a window is headless.
+int RunWindow(const Options& options) { return RunHeadless(options); }
 #endif
 
 }  // namespace
@@ -275,7 +283,13 @@ int main(int argc, char** argv) {
   if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty())
     return UsageError(problem);
   if (options.help) {
-    std::cout << Usage << Help;
+    std::cout << Usage << Help << "\nkeys:\n";
+    for (const KeyHelp& key : KeysTable)
+      std::cout << "  " << std::left << std::setw(19) << key.key << key.does << "\n";
+    std::cout << "\ngamepad:\n";
+    for (const PadHelpLine& line : GamepadHelp)
+      std::cout << "  " << std::left << std::setw(19) << line.button << line.meaning << "\n";
+    std::cout << "\n" << Files;
     return 0;
   }
   if (options.version) {

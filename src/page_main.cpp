@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hosts/web/web_device.h"
+#include "platform/resource_files.h"
 #include "run/run_game.h"
 
 namespace {
@@ -17,8 +18,6 @@ using namespace kelvarin;
 // the page keeps in IndexedDB (the score file among them).
 constexpr const char* ResourceFolder = "/resources/";
 constexpr const char* GameFolder = "/kelvarin";
-constexpr const char* ResourceFiles[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
-                                         "KELVARI1.JFT", "KELVARI2.JFT"};
 
 bool ReadWhole(const std::string& path, std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "platform/clock.h"
+
 namespace kelvarin {
 
 struct GameState {
@@ -19,9 +21,13 @@ struct GameState {
   int shiftingWalls = 0;
   int clockSeconds = 0;
   int clockLeft = 0;
-  std::string clockStart;
-  std::string elapsedText = "        ";
-  std::string lastElapsed;
+  TimeText clockStart;
+  TimeText elapsedText;
+  TimeText lastElapsed;
+  // The countdown's last reading of the clock, in seconds (-1 before the
+  // first), and the start it was taken against.
+  int clockReadSeconds = -1;
+  TimeText clockReadStart;
   std::string savedTime;
   int flowDelay = 1;
   int segmentCounter = 0;

@@ -43,8 +43,8 @@ std::string KeyLine() {
 
 // The seconds field of an elapsed-time text: the number its last two
 // characters form (blanks and anything else give 0).
-int SecondsField(const std::string& elapsed) {
-  const std::string field = elapsed.size() < 2 ? elapsed : elapsed.substr(elapsed.size() - 2);
+int SecondsField(std::string_view elapsed) {
+  const std::string_view field = elapsed.size() < 2 ? elapsed : elapsed.substr(elapsed.size() - 2);
   int seconds = 0;
   for (std::size_t i = field.find_first_not_of(' '); i < field.size(); ++i) {
     if (field[i] < '0' || field[i] > '9') break;
@@ -123,11 +123,21 @@ void UpdateClock(Game& game) {
   GameState& state = game.state;
   Machine& pc = game.pc;
   if (state.waterFlowing == 1) return;
-  TimeDifference(state.clockStart, ClockTimeString(pc), state.elapsedText);
+  const int seconds = ClockSecondsOfDay(pc);
+  // A pass that reads the second the last one read, against the same start,
+  // works out the elapsed text the last one did: while that text stands as
+  // the last one seen, the pass ends here. The clock is read on every pass
+  // all the same, for each read takes its time.
+  if (seconds == state.clockReadSeconds && state.clockStart == state.clockReadStart &&
+      state.elapsedText == state.lastElapsed)
+    return;
+  state.clockReadSeconds = seconds;
+  state.clockReadStart = state.clockStart;
+  TimeDifference(state.clockStart, TimeTextOf(seconds), state.elapsedText);
   if (state.elapsedText == state.lastElapsed) return;
   state.lastElapsed = state.elapsedText;
   // Only the seconds field counts: a countdown never lasts a minute.
-  state.clockLeft = state.clockSeconds - SecondsField(state.elapsedText);
+  state.clockLeft = state.clockSeconds - SecondsField(state.elapsedText.View());
   ShowClockNumber(game, state.clockLeft);
   if (state.clockLeft < 6 && SoundOn(game)) Tone(pc, 200, 0.2);
   if (state.clockLeft != 0) return;

@@ -42,23 +42,15 @@ std::int64_t HundredthsOfDay(Machine& pc) {
 }
 
 // Two decimal digits of a field, written at position.
-void PutField(std::string& text, std::size_t position, int value) {
+void PutField(char* text, std::size_t position, int value) {
   value = (value % 100 + 100) % 100;
   text[position] = static_cast<char>('0' + value / 10);
   text[position + 1] = static_cast<char>('0' + value % 10);
 }
 
-std::string TimeText(int hours, int minutes, int seconds) {
-  std::string text = "00:00:00";
-  PutField(text, 0, hours);
-  PutField(text, 3, minutes);
-  PutField(text, 6, seconds);
-  return text;
-}
-
 // The number at the start of a two-character field, as BASIC's VAL reads
 // it: leading blanks, a sign, then digits up to the first other character.
-int FieldValue(const std::string& text, std::size_t position) {
+int FieldValue(std::string_view text, std::size_t position) {
   const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
   const std::size_t end = std::min(text.size(), position + 2);
   if (end == position + 2 && digit(position) && digit(position + 1))
@@ -70,6 +62,28 @@ int FieldValue(const std::string& text, std::size_t position) {
   int value = 0;
   for (; i < end && digit(i); ++i) value = value * 10 + text[i] - '0';
   return sign * value;
+}
+
+// The time from t0 to t1, field by field with borrows, over the eight
+// characters at result.
+void WriteTimeDifference(std::string_view t0, std::string_view t1, char* result) {
+  int seconds = FieldValue(t1, 6) - FieldValue(t0, 6);
+  int minutes = FieldValue(t1, 3) - FieldValue(t0, 3);
+  int hours = FieldValue(t1, 0) - FieldValue(t0, 0);
+  if (seconds < 0) {
+    seconds += 60;
+    --minutes;
+  }
+  if (minutes < 0) {
+    minutes += 60;
+    --hours;
+  }
+  if (hours < 0) hours += 24;
+  PutField(result, 0, hours);
+  result[2] = ':';
+  PutField(result, 3, minutes);
+  result[5] = ':';
+  PutField(result, 6, seconds);
 }
 
 bool IsTimeText(const std::string& text) {
@@ -106,13 +120,26 @@ void WaitUntilTick(Machine& pc, std::uint32_t tick) {
     pc.device.WaitUntil(pc, MomentOfTick(tick));
 }
 
-std::string ClockTimeString(Machine& pc) {
+int ClockSecondsOfDay(Machine& pc) {
   // Hundredths of 50 and more round up to the next second, even past
   // 23:59:59 (which reads 24:00:00).
   const std::int64_t hundredths = HundredthsOfDay(pc);
-  const int seconds = static_cast<int>(hundredths / 100 + (hundredths % 100 >= 50 ? 1 : 0));
-  return TimeText(seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return static_cast<int>(hundredths / 100 + (hundredths % 100 >= 50 ? 1 : 0));
 }
+
+TimeText TimeTextOf(int seconds) {
+  TimeText text;
+  PutField(text.chars.data(), 0, seconds / 3600);
+  text.chars[2] = ':';
+  PutField(text.chars.data(), 3, seconds / 60 % 60);
+  text.chars[5] = ':';
+  PutField(text.chars.data(), 6, seconds % 60);
+  return text;
+}
+
+TimeText ClockTimeText(Machine& pc) { return TimeTextOf(ClockSecondsOfDay(pc)); }
+
+std::string ClockTimeString(Machine& pc) { return std::string(ClockTimeText(pc).View()); }
 
 void SetClockTime(Machine& pc, const std::string& time) {
   if (!IsTimeText(time)) return;
@@ -129,23 +156,11 @@ void TimeDifference(const std::string& t0, const std::string& t1, std::string& r
     if (result.size() >= 5) result.replace(0, 5, "ERROR");
     return;
   }
-  int seconds = FieldValue(t1, 6) - FieldValue(t0, 6);
-  int minutes = FieldValue(t1, 3) - FieldValue(t0, 3);
-  int hours = FieldValue(t1, 0) - FieldValue(t0, 0);
-  if (seconds < 0) {
-    seconds += 60;
-    --minutes;
-  }
-  if (minutes < 0) {
-    minutes += 60;
-    --hours;
-  }
-  if (hours < 0) hours += 24;
-  PutField(result, 0, hours);
-  result[2] = ':';
-  PutField(result, 3, minutes);
-  result[5] = ':';
-  PutField(result, 6, seconds);
+  WriteTimeDifference(t0, t1, result.data());
+}
+
+void TimeDifference(const TimeText& t0, const TimeText& t1, TimeText& result) {
+  WriteTimeDifference(t0.View(), t1.View(), result.chars.data());
 }
 
 std::string DateString(Machine& pc) {

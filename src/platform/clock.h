@@ -3,9 +3,11 @@
 // game reseeds from the time of day.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelvarin {
 
@@ -47,6 +49,23 @@ void WaitUntilTick(Machine& pc, std::uint32_t tick);
 std::string ClockTimeString(Machine& pc);
 void SetClockTime(Machine& pc, const std::string& time);
 void TimeDifference(const std::string& t0, const std::string& t1, std::string& result);
+
+// A time text of eight characters ("HH:MM:SS") held in place: the
+// countdown reads the clock and works out the time since its start on every
+// pass, thousands of times a level, with no string to build.
+struct TimeText {
+  std::array<char, 8> chars{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::string_view View() const { return {chars.data(), chars.size()}; }
+  bool operator==(const TimeText& other) const { return View() == other.View(); }
+};
+// One read of the clock, as ClockTimeString reads it: the seconds since
+// midnight, rounded to the nearest (86400 just before midnight).
+int ClockSecondsOfDay(Machine& pc);
+// Its text: ClockTimeString is TimeTextOf(ClockSecondsOfDay(pc)).
+TimeText TimeTextOf(int secondsOfDay);
+TimeText ClockTimeText(Machine& pc);
+// The same difference as TimeDifference of the two texts.
+void TimeDifference(const TimeText& t0, const TimeText& t1, TimeText& result);
 std::string DateString(Machine& pc);
 float SecondsSinceMidnight(Machine& pc);
 

@@ -33,6 +33,10 @@ class Device {
   // input comes in only during waits.
   virtual void WaitUntil(Machine& pc, std::int64_t moment) = 0;
 
+  // A look at the input devices: lets the InputLookMicros it takes pass. A
+  // host that knows time only for such looks may sleep until input comes.
+  virtual void LookAtInput(Machine& pc);
+
   // Display: the game set the pointer's position; the host moves its own.
   virtual void WarpPointer(int x, int y) = 0;
 

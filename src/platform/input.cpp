@@ -74,10 +74,9 @@ void DeliverPress(MouseDriver& mouse, MouseButton button) { ++mouse.presses[butt
 
 bool CursorVisible(const MouseDriver& mouse) { return mouse.present && mouse.hideCount == 0; }
 
-void LookAtInput(Machine& pc) {
-  constexpr std::int64_t LookMicros = 1000;
-  pc.device.WaitUntil(pc, pc.device.Now() + LookMicros);
-}
+void Device::LookAtInput(Machine& pc) { WaitUntil(pc, Now() + InputLookMicros); }
+
+void LookAtInput(Machine& pc) { pc.device.LookAtInput(pc); }
 
 int MouseReset(Machine& pc) {
   MouseDriver& mouse = pc.mouse;

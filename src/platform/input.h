@@ -67,6 +67,7 @@ bool CursorVisible(const MouseDriver& mouse);
 
 // Looks at the host's input: delivers what came in, and lets the 1 ms that
 // a look at the input devices takes pass.
+constexpr std::int64_t InputLookMicros = 1000;
 void LookAtInput(Machine& pc);
 
 int MouseReset(Machine& pc);  // the number of buttons, 0 without a mouse

@@ -108,10 +108,15 @@ SurfaceImage CaptureImage(const Surface& surface, int x1, int y1, int x2, int y2
 
 void PutImage(Surface& surface, int x, int y, const SurfaceImage& image) {
   Page& page = DrawingPage(surface);
-  for (int row = 0; row < image.height; ++row)
-    for (int column = 0; column < image.width; ++column)
-      Plot(page, x + column, y + row,
-           image.pixels[static_cast<std::size_t>(row) * image.width + column]);
+  // The image's pixels that fall on the page, row by row.
+  const int firstRow = std::max(0, -y), endRow = std::min(image.height, ScreenHeight - y);
+  const int firstColumn = std::max(0, -x), endColumn = std::min(image.width, ScreenWidth - x);
+  for (int row = firstRow; row < endRow; ++row) {
+    const std::uint8_t* from = image.pixels.data() + static_cast<std::size_t>(row) * image.width;
+    std::uint8_t* to = page.data() + static_cast<std::size_t>(y + row) * ScreenWidth + x;
+    for (int column = firstColumn; column < endColumn; ++column)
+      to[column] = Attribute(from[column]);
+  }
   ++surface.revision;
 }
 

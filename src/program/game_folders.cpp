@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/resource_files.h"
 #include "program/folder_access.h"
 
 namespace kelvarin {
@@ -12,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 constexpr const char* ScoreFileName = "KELVARIN.SCR";
 
 bool HoldsResources(const std::string& folder) {

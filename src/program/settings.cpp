@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* Header =
     "# Kelvarin's window, as it was when the last game ended.\n"
-    "# fullscreen 0 or 1; width and height in pixels; x and y its place; scale sharp or integer.\n";
+    "# fullscreen 0 or 1; width and height in pixels; x and y its place; scale sharp or integer\n"
+    "# (--scale changes it for one run); pause_when_away true or false.\n";
 
 // The window's sizes and places a settings file may hold.
 constexpr int SmallestSide = 64;
@@ -31,6 +32,12 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
   if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
     return false;
   value = parsed;
+  return true;
+}
+
+bool ParseTruth(std::string_view text, bool& value) {
+  if (text != "true" && text != "false" && text != "1" && text != "0") return false;
+  value = text == "true" || text == "1";
   return true;
 }
 
@@ -54,6 +61,7 @@ bool ParseLine(std::string_view key, std::string_view value, Settings& s) {
   if (key == "x") return w.placed = ParseInt(value, -FarthestPlace, FarthestPlace, w.x);
   if (key == "y") return w.placed = ParseInt(value, -FarthestPlace, FarthestPlace, w.y);
   if (key == "scale") return ParseScaling(std::string(value), s.scale);
+  if (key == "pause_when_away") return ParseTruth(value, s.pauseWhenAway);
   return false;
 }
 
@@ -121,6 +129,7 @@ std::string SettingsText(const Settings& s) {
     text += "width=" + std::to_string(w.width) + "\nheight=" + std::to_string(w.height) + "\n";
   if (w.placed) text += "x=" + std::to_string(w.x) + "\ny=" + std::to_string(w.y) + "\n";
   text += std::string("scale=") + (s.scale == WindowScale::Integer ? "integer" : "sharp") + "\n";
+  text += std::string("pause_when_away=") + (s.pauseWhenAway ? "true" : "false") + "\n";
   return text;
 }
 

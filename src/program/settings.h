@@ -1,7 +1,8 @@
 // The window host's own settings, kept between runs in a small readable
 // file, $XDG_CONFIG_HOME/kelvarin/kelvarin.ini (by default
 // ~/.config/kelvarin/kelvarin.ini): full screen, the window's size and
-// place, and the scaling. The game never reads them.
+// place, the scaling, and whether the game pauses when the player is away. The game never reads
+// them.
 #pragma once
 
 #include <optional>
@@ -13,7 +14,10 @@ namespace kelvarin {
 
 struct Settings {
   WindowStart window;
+  // The remembered scaling: --scale changes it for one run only.
   WindowScale scale = WindowScale::Sharp;
+  // The game stands still while its window has no focus or is minimised.
+  bool pauseWhenAway = true;
 };
 
 // The settings file's path; empty when there is no home to keep it in.

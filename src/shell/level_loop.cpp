@@ -60,7 +60,7 @@ void PrepareLevel(Game& game) {
   SetUpBoard(game);
   DrawQueue(game);
   ShowLoops(game);
-  state.elapsedText = "        ";
+  state.elapsedText = TimeText{};
   ConfinePicking(game);
   DrawPlayScreen(game);
   state.clockSeconds = CountdownSeconds(state.level, state.bonusRound);
@@ -223,7 +223,7 @@ AfterLevel PlayLevel(Game& game) {
   ShowMouse(game.pc);
   DrainInput(game);
   state.quitConfirmed = 0;
-  state.clockStart = ClockTimeString(game.pc);
+  state.clockStart = ClockTimeText(game.pc);
   while (state.levelOver == 0) PickingPass(game);
   return EndLevel(game);
 }

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/pcx.h"
 #include "platform/program_end.h"
+#include "platform/resource_files.h"
 #include "platform/speaker.h"
 #include "platform/surface.h"
 #include "scores/score_file.h"
@@ -22,8 +23,6 @@ namespace kelvarin {
 namespace {
 
 // The files the game cannot start without, in the order they are checked.
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 // The finished title stays on the monitor this long before the play screen.
 constexpr std::uint32_t TitleTicks = 36;

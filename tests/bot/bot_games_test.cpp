@@ -32,7 +32,7 @@ FleetOptions ShortGames(int games, int jobs, int gamesPerProcess) {
   options.gamesPerProcess = gamesPerProcess;
   options.firstClock = 23 * 3600 + 59 * 60;  // past midnight within the first game
   options.lastLevel = 4;                     // a game of three levels, then the water runs dry
-  options.binary = KELVARIN_BINARY;
+  options.binary = KELVARIN_HEADLESS_BINARY;
   options.resourceDir = KELVARIN_GAME_DIR;
   options.tempRoot = std::filesystem::temp_directory_path().string();
   options.scoreKey = KELVARIN_SCORE_KEY;
@@ -46,7 +46,7 @@ FleetOptions ShortGames(int games, int jobs, int gamesPerProcess) {
 // to replay a recording of theirs in.
 GameProcess ReplayProcess(const GameFolder& folder) {
   GameStart start;
-  start.binary = KELVARIN_BINARY;
+  start.binary = KELVARIN_HEADLESS_BINARY;
   start.folder = folder.Path();
   start.clock = "23:59:00";
   return GameProcess(start);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resource_files.h"
 #include "program_run.h"
 #include "score_table.h"
 #include "sealed.h"
@@ -21,9 +22,6 @@ namespace kelvarin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
 
 // The tree, relative to its root: the current folder the game starts in,
 // the program's folder, the installed data folder, the player's folders.
@@ -95,10 +93,10 @@ const Layout Layouts[] = {
 
 class FileSearchTest : public ::testing::TestWithParam<Layout> {
  protected:
-  fs::path At(const char* folder) const { return root_.path / folder; }
+  fs::path At(const char* folder) const { return root_.Path() / folder; }
 
-  Scratch root_;
-  Scratch output_;
+  TempFolder root_;
+  TempFolder output_;
   std::optional<Sealed> sealed_;  // goes before the tree does
 };
 
@@ -107,7 +105,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
   for (const char* folder : {Current, ProgramFolder, Installed, Home, DataHome, "elsewhere"})
     fs::create_directories(At(folder));
   const fs::path program = At(ProgramFolder) / "kelvarin";
-  fs::copy_file(KELVARIN_BINARY, program);
+  fs::copy_file(KELVARIN_HEADLESS_BINARY, program);
   for (const char* folder : layout.holdingFiles)
     for (const char* name : ResourceFiles)
       fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, At(folder) / name);
@@ -115,7 +113,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
     sealed_.emplace(At(layout.sealed).string());
     if (!sealed_->Holds()) GTEST_SKIP() << "no way to make writes fail for this user here";
   }
-  const std::set<std::string> before = Tree(root_.path);
+  const std::set<std::string> before = Tree(root_.Path());
 
   std::vector<std::string> args = {"--headless"};
   if (layout.scoresOption)
@@ -124,11 +122,11 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
       RunProgram(program, args, At(Current),
                  {{"HOME", At(Home).string()},
                   {"XDG_DATA_HOME", layout.dataHomeSet ? At(DataHome).string() : ""},
-                  {"XDG_CONFIG_HOME", (root_.path / "config").string()}},
-                 "run 6000\nkey x\nrun 200\nquit\n", output_.path);
+                  {"XDG_CONFIG_HOME", (root_.Path() / "config").string()}},
+                 "run 6000\nkey x\nrun 200\nquit\n", output_.Path());
 
   std::set<std::string> made;
-  for (const std::string& path : Tree(root_.path))
+  for (const std::string& path : Tree(root_.Path()))
     if (!before.contains(path)) made.insert(path);
   if (!layout.written) {
     EXPECT_EQ(run.code, 1);
@@ -141,7 +139,7 @@ TEST_P(FileSearchTest, ResourcesAndScoresWhereTheyBelong) {
   }
   EXPECT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_EQ(made, std::set<std::string>(layout.written->begin(), layout.written->end()));
-  EXPECT_EQ(ReadWhole(root_.path / layout.written->back()), DefaultTableBytes());
+  EXPECT_EQ(FileBytes(root_.Path() / layout.written->back()), DefaultTableBytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FileSearchTest, ::testing::ValuesIn(Layouts),

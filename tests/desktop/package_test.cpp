@@ -15,15 +15,12 @@
 #include "program_run.h"
 #include "score_table.h"
 #include "support/harness_client.h"
+#include "support/process.h"
 
 namespace kelvarin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool OnPath(const std::string& program) {
-  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
 
 // A path as one word of a shell command.
 std::string Quoted(const std::string& text) {
@@ -44,49 +41,49 @@ class PackageTest : public ::testing::Test {
     for (const char* tool :
          {"cpack", "dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli", "man"})
       if (!OnPath(tool)) GTEST_SKIP() << "needs " << tool << " (scripts/setup)";
-    scratch_ = new Scratch;
-    const fs::path build = scratch_->path / "build";
+    scratch_ = new TempFolder;
+    const fs::path build = scratch_->Path() / "build";
     const int built = Shell("cpack -G DEB --config " +
                                 Quoted(std::string(KELVARIN_BUILD_DIR) + "/CPackConfig.cmake") +
                                 " -B " + Quoted(build.string()),
-                            scratch_->path / "cpack.txt");
+                            scratch_->Path() / "cpack.txt");
     for (const fs::directory_entry& entry : fs::directory_iterator(build))
       if (entry.path().extension() == ".deb") package_ = entry.path();
     if (built != 0 || package_.empty()) return;
-    root_ = scratch_->path / "root";
+    root_ = scratch_->Path() / "root";
     Shell("dpkg-deb -x " + Quoted(package_.string()) + " " + Quoted(root_.string()),
-          scratch_->path / "x.txt");
+          scratch_->Path() / "x.txt");
   }
   static void TearDownTestSuite() {
     delete scratch_;
     scratch_ = nullptr;
   }
   void SetUp() override {
-    ASSERT_FALSE(package_.empty()) << ReadWhole(scratch_->path / "cpack.txt");
+    ASSERT_FALSE(package_.empty()) << FileBytes(scratch_->Path() / "cpack.txt");
     ASSERT_TRUE(fs::exists(root_ / "usr/bin/kelvarin"));
   }
 
   // A check's exit code, its output kept for the failure message.
   int Check(const std::string& command, std::string& output) const {
-    const fs::path file = scratch_->path / "check.txt";
+    const fs::path file = scratch_->Path() / "check.txt";
     const int code = Shell(command, file);
-    output = ReadWhole(file);
+    output = FileBytes(file);
     return code;
   }
 
-  static inline Scratch* scratch_ = nullptr;
+  static inline TempFolder* scratch_ = nullptr;
   static inline fs::path package_;
   static inline fs::path root_;
 };
 
 TEST_F(PackageTest, TheInstalledGamePlaysFromAnyFolderAndKeepsItsScoresInTheDataFolder) {
-  Scratch player;
+  TempFolder player;
   HarnessOptions options;
   options.withResources = false;
   options.binary = (root_ / "usr/bin/kelvarin").string();
-  options.environment = {{"HOME", (player.path / "home").string()},
-                         {"XDG_DATA_HOME", (player.path / "data").string()},
-                         {"XDG_CONFIG_HOME", (player.path / "config").string()}};
+  options.environment = {{"HOME", (player.Path() / "home").string()},
+                         {"XDG_DATA_HOME", (player.Path() / "data").string()},
+                         {"XDG_CONFIG_HOME", (player.Path() / "config").string()}};
   HarnessClient game(options);
   StartLevel(game);
   LoseWithAScore(game);
@@ -96,7 +93,7 @@ TEST_F(PackageTest, TheInstalledGamePlaysFromAnyFolderAndKeepsItsScoresInTheData
       game, [&] { return ScoreboardShown(game); }, 30000))
       << "the score board";
 
-  const std::vector<Row> rows = Rows(ReadWhole(player.path / "data/kelvarin/KELVARIN.SCR"));
+  const std::vector<Row> rows = Rows(FileBytes(player.Path() / "data/kelvarin/KELVARIN.SCR"));
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0].name, "PKG");
   EXPECT_FALSE(fs::exists(fs::path(game.Folder()) / "KELVARIN.SCR"))
@@ -153,7 +150,7 @@ TEST_F(PackageTest, TheProgramItsRecordingsThePackageAndItsManualPageNameOneVers
   EXPECT_EQ(Check(program + " --version", said), 0) << said;
   EXPECT_TRUE(said.starts_with("Kelvarin " + version + " (build ")) << said;
 
-  const fs::path folder = scratch_->path / "recorded";
+  const fs::path folder = scratch_->Path() / "recorded";
   fs::create_directories(folder);
   const std::string home = Quoted(folder.string());
   std::string output;
@@ -162,14 +159,14 @@ TEST_F(PackageTest, TheProgramItsRecordingsThePackageAndItsManualPageNameOneVers
                   output),
             0)
       << output;
-  const std::string recording = ReadWhole(folder / "game.rec");
+  const std::string recording = FileBytes(folder / "game.rec");
   EXPECT_TRUE(recording.starts_with("# Kelvarin " + version + " (build ")) << recording;
 
   std::string manual;
   Check("zcat " + Quoted((root_ / "usr/share/man/man6/kelvarin.6.gz").string()), manual);
   EXPECT_NE(manual.find("\"Kelvarin " + version + "\""), std::string::npos) << "its .TH line";
   const std::string metainfo =
-      ReadWhole(root_ / "usr/share/metainfo/org.kelvarin.Kelvarin.metainfo.xml");
+      FileBytes(root_ / "usr/share/metainfo/org.kelvarin.Kelvarin.metainfo.xml");
   EXPECT_NE(metainfo.find("<release version=\"" + version + "\""), std::string::npos) << metainfo;
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.h"
+
 namespace kelvarin::testing {
 
 struct ProgramRun {
@@ -25,16 +27,5 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
 
 // Every file and folder under root, as paths relative to it.
 std::set<std::string> Tree(const std::filesystem::path& root);
-
-// A fresh temporary folder, removed with everything in it at the end.
-struct Scratch {
-  Scratch();
-  ~Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  std::filesystem::path path;
-};
-
-std::string ReadWhole(const std::filesystem::path& file);
 
 }  // namespace kelvarin::testing

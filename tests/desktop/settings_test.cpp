@@ -36,6 +36,8 @@ const Readable ReadableFiles[] = {
     {"BlanksAndCrLf", "\r\n  width = 800 \r\nheight=600\r\n\r\n",
      Settings{{false, 800, 600, false, 0, 0}}},
     {"SharpScale", "scale=sharp\nfullscreen=0\n", Settings{}},
+    {"RunOnWhenAway", "pause_when_away=false\n", Settings{{}, WindowScale::Sharp, false}},
+    {"PauseWhenAway", "pause_when_away=1\n", Settings{}},
 };
 
 class ReadableSettingsTest : public ::testing::TestWithParam<Readable> {};
@@ -46,6 +48,7 @@ TEST_P(ReadableSettingsTest, AreRead) {
   ASSERT_TRUE(settings) << problem;
   EXPECT_TRUE(settings->window == GetParam().expected.window);
   EXPECT_EQ(settings->scale, GetParam().expected.scale);
+  EXPECT_EQ(settings->pauseWhenAway, GetParam().expected.pauseWhenAway);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadableSettingsTest, ::testing::ValuesIn(ReadableFiles),
@@ -65,6 +68,7 @@ const Garbled GarbledFiles[] = {
     {"TrailingCharacters", "width=800px\nheight=600\n"},
     {"FullscreenTwo", "fullscreen=2\n"},
     {"UnknownScale", "scale=blurry\n"},
+    {"PauseWhenAwayMaybe", "pause_when_away=maybe\n"},
     {"UnknownKey", "colour=red\n"},
     {"NoEquals", "fullscreen\n"},
     {"WidthWithoutHeight", "width=800\n"},
@@ -85,13 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Files, GarbledSettingsTest, ::testing::ValuesIn(Garbled
 
 TEST(Settings, WhatIsWrittenReadsBackTheSame) {
   for (const Settings& settings :
-       {Settings{}, Settings{{true, 1024, 768, true, 5, -7}, WindowScale::Integer},
+       {Settings{}, Settings{{true, 1024, 768, true, 5, -7}, WindowScale::Integer, false},
         Settings{{false, 640, 480, false, 0, 0}, WindowScale::Sharp}}) {
     std::string problem;
     const std::optional<Settings> read = ParseSettings(SettingsText(settings), problem);
     ASSERT_TRUE(read) << problem;
     EXPECT_TRUE(read->window == settings.window);
     EXPECT_EQ(read->scale, settings.scale);
+    EXPECT_EQ(read->pauseWhenAway, settings.pauseWhenAway);
   }
 }
 
@@ -108,8 +113,8 @@ TEST(Settings, TheFileFollowsTheBaseDirectoryRules) {
 // the defaults and says so; a save makes the folders and writes the file
 // whole.
 TEST(Settings, MissingGarbledAndOversizedFilesGiveTheDefaultsWithALine) {
-  testing::Scratch scratch;
-  const fs::path path = scratch.path / "config/kelvarin/kelvarin.ini";
+  testing::TempFolder scratch;
+  const fs::path path = scratch.Path() / "config/kelvarin/kelvarin.ini";
   for (const std::string& content :
        {std::string(), std::string("width=banana\n"), std::string(5000, '#')}) {
     if (!content.empty()) std::ofstream(path, std::ios::binary) << content;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "scores/test_game.h"
+#include "support/files.h"
 #include "support/unprivileged.h"
 
 extern char** environ;
@@ -57,17 +57,24 @@ std::vector<Call> ReadCalls(const std::string& log) {
   return calls;
 }
 
+// The program that replaces the file and the interposer, as the build made
+// them.
+struct Replacer {
+  std::string program = KELVARIN_REPLACE_FILE;
+  std::string library = KELVARIN_CALL_LOG_LIBRARY;
+};
+
 // The program that replaces the file, run with the interposer; its exit
 // code.
-int ReplaceWatched(const std::string& bytes) {
-  const std::string preload = std::string("LD_PRELOAD=") + KELVARIN_CALL_LOG_LIBRARY;
+int ReplaceWatched(const std::string& bytes, const Replacer& replacer = {}) {
+  const std::string preload = "LD_PRELOAD=" + replacer.library;
   const std::string log = std::string("KELVARIN_CALL_LOG=") + Log;
   std::vector<std::string> env = {preload, log, "ASAN_OPTIONS=verify_asan_link_order=0"};
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = KELVARIN_REPLACE_FILE, name = Name, content = bytes;
+  std::string program = replacer.program, name = Name, content = bytes;
   char* argv[] = {program.data(), name.data(), content.data(), nullptr};
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
@@ -122,7 +129,7 @@ void ExpectWriteSyncRenameSync(const std::vector<Call>& calls) {
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  CurrentTempFolder folder;
 };
 
 TEST_F(ReplaceFileTest, NewFileIsWrittenSyncedRenamedAndItsFolderSynced) {
@@ -143,12 +150,21 @@ TEST_F(ReplaceFileTest, OldFileIsReplacedInTheSameOrder) {
 // Root writes through missing write permissions, so the file is refused
 // to a user without root's powers.
 TEST_F(ReplaceFileTest, FileThatMayNotBeWrittenIsNeverRenamedOver) {
+  // The build's programs may lie where that user cannot reach them (under
+  // a private home folder): copies in a folder of the user's own run.
+  TempFolder tools;
+  LendFolder(tools.Path());
+  const Replacer replacer{ReachableCopy(KELVARIN_REPLACE_FILE, tools.Path()),
+                          ReachableCopy(KELVARIN_CALL_LOG_LIBRARY, tools.Path())};
+  if (replacer.program.empty() || replacer.library.empty())
+    GTEST_SKIP() << "cannot copy the replacing program and its interposer into " << tools.Path()
+                 << " for the unprivileged user";
   WriteBytes(Name, "old table");
   ASSERT_EQ(chmod(Name, 0444), 0);
   LendFolder(folder.Path());
   AsUnprivilegedUser([&] {
     WriteBytes(Log, "");
-    EXPECT_EQ(ReplaceWatched("new table"), 1);
+    EXPECT_EQ(ReplaceWatched("new table", replacer), 1);
     const std::vector<Call> calls = ReadCalls(FileBytes(Log));
     for (const Call& call : calls) EXPECT_NE(call.what, "rename") << Describe(calls);
     EXPECT_EQ(FileBytes(Name), "old table");

@@ -11,8 +11,8 @@
 #include "hosts/headless/harness_commands.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
-#include "png_reader.h"
 #include "support/fake_device.h"
+#include "support/png_reader.h"
 
 namespace kelvarin {
 namespace {

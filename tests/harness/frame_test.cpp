@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "hosts/png/png.h"
-#include "png_reader.h"
+#include "support/png_reader.h"
 
 namespace kelvarin {
 namespace {

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 
-#include "png_reader.h"
+#include "platform/resource_files.h"
+#include "support/files.h"
 #include "support/harness_client.h"
+#include "support/png_reader.h"
 #include "support/text_lines.h"
 
 namespace kelvarin::testing {
@@ -14,15 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* ResourceFiles[] = {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT",
-                                         "KELVARI1.JFT", "KELVARI2.JFT"};
 constexpr int PageBytes = 640 * 350;
-
-bool ResourcesBuilt() {
-  for (const char* name : ResourceFiles)
-    if (!fs::exists(fs::path(KELVARIN_GAME_DIR) / name)) return false;
-  return true;
-}
 
 const std::vector<std::string> MissingFilesScreen = {
     "",

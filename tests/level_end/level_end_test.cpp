@@ -10,7 +10,7 @@
 
 #include "board/cells.h"
 #include "scores/score_file.h"
-#include "scores/test_game.h"
+#include "support/test_game.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // A level that has just ended, at level 1 of a game, on an empty board.
 class LevelEndTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  CurrentTempFolder folder;
   TestGame test;
   Game& game = test.game;
   GameState& state = test.game.state;
@@ -65,7 +65,7 @@ TEST(LoopBonus, PaysByTheTable) {
       {12, 1500}, {15, 1500}, {16, 3000}, {19, 3000}, {20, 5000}, {35, 5000},
   };
   for (const LoopBonusCase& c : cases) {
-    TempFolder folder;
+    CurrentTempFolder folder;
     TestGame test;
     ClearBoard(test.game);
     test.game.state.score = 100;
@@ -116,7 +116,7 @@ TEST(EmptyPipes, EachDryPipeCostsTwenty) {
   const std::vector<Case> cases = {
       {100, 0, 100}, {100, 1, 80}, {100, 3, 40}, {45, 2, 5}, {30, 2, 0}};
   for (const Case& c : cases) {
-    TempFolder folder;
+    CurrentTempFolder folder;
     TestGame test;
     Game& game = test.game;
     ClearBoard(game);
@@ -170,7 +170,7 @@ TEST(BonusRounds, EarnedOneThresholdAtATime) {
       {25000, 24000, 24000, 1, 1, 32000}, {25000, 24000, 32000, 1, 0, 32000},
   };
   for (const BonusRoundCase& c : cases) {
-    TempFolder folder;
+    CurrentTempFolder folder;
     TestGame test;
     ClearBoard(test.game);
     GameState& state = test.game.state;
@@ -206,7 +206,7 @@ TEST(SinkCheck, WaterThatMissedTheSinkLosesTheLevel) {
   };
   for (const SinkCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder folder;
+    CurrentTempFolder folder;
     TestGame test;
     Game& game = test.game;
     ClearBoard(game);

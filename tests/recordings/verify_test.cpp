@@ -49,15 +49,15 @@ class VerifyTest : public ::testing::Test {
  protected:
   // Verifies text, written as a file of its own, from the game's folder.
   ProgramRun Verify(const std::string& text, std::vector<std::string> more = {}) {
-    const fs::path file = scratch_.path / "game.rec";
+    const fs::path file = scratch_.Path() / "game.rec";
     std::ofstream(file, std::ios::binary) << text;
     std::vector<std::string> args = {"--verify", file.string()};
     args.insert(args.end(), more.begin(), more.end());
-    return RunProgram(KELVARIN_BINARY, args, KELVARIN_GAME_DIR, {}, "", scratch_.path);
+    return RunProgram(KELVARIN_BINARY, args, KELVARIN_GAME_DIR, {}, "", scratch_.Path());
   }
 
-  Scratch scratch_;
-  const std::string golden_ = ReadWhole(Golden);
+  TempFolder scratch_;
+  const std::string golden_ = FileBytes(Golden);
 };
 
 TEST_F(VerifyTest, ARecordingAsItWasMadeVerifiesInOneLine) {
@@ -126,7 +126,7 @@ TEST_F(VerifyTest, AChangedRecordingFailsAtTheNoteOrLineThatDiffersAndSaysWhen) 
 }
 
 TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
-  const std::string script = ReadWhole(fs::path(KELVARIN_RECORDINGS) / "screens.script");
+  const std::string script = FileBytes(fs::path(KELVARIN_RECORDINGS) / "screens.script");
   struct Case {
     const char* what;
     std::string text;
@@ -143,8 +143,8 @@ TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
     EXPECT_EQ(run.out, "") << c.what;
     EXPECT_NE(run.err.find("is no recording"), std::string::npos) << c.what << "\n" << run.err;
   }
-  const ProgramRun missing = RunProgram(KELVARIN_BINARY, {"--verify", "no-such.rec"}, scratch_.path,
-                                        {}, "", scratch_.path);
+  const ProgramRun missing = RunProgram(KELVARIN_BINARY, {"--verify", "no-such.rec"},
+                                        scratch_.Path(), {}, "", scratch_.Path());
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot read the recording no-such.rec"), std::string::npos)
       << missing.err;
@@ -152,32 +152,32 @@ TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
 
 TEST_F(VerifyTest, OtherFilesAreNamedOnStandardErrorAndThePlayersTableIsLeftAlone) {
   // A title picture with one byte changed, beside the game's other files.
-  const fs::path game = scratch_.path / "game";
+  const fs::path game = scratch_.Path() / "game";
   fs::create_directories(game);
   for (const char* name :
        {"kelvarin", "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"})
     fs::copy_file(fs::path(KELVARIN_GAME_DIR) / name, game / name);
-  std::string title = ReadWhole(game / "KELVARIN.OV1");
+  std::string title = FileBytes(game / "KELVARIN.OV1");
   title.back() = static_cast<char>(title.back() ^ 1);
   std::ofstream(game / "KELVARIN.OV1", std::ios::binary) << title;
   // A score table of the player's beside the game, which the replay must not
   // touch, and the same table named as the one to start from.
   const std::string table(10 * 20, 'x');
   std::ofstream(game / "KELVARIN.SCR", std::ios::binary) << table;
-  const fs::path file = scratch_.path / "game.rec";
+  const fs::path file = scratch_.Path() / "game.rec";
   std::ofstream(file, std::ios::binary) << golden_;
 
   const ProgramRun run =
-      RunProgram(game / "kelvarin", {"--verify", file.string()}, game, {}, "", scratch_.path);
+      RunProgram(game / "kelvarin", {"--verify", file.string()}, game, {}, "", scratch_.Path());
   EXPECT_NE(run.err.find("files other than the recorded game's: KELVARIN.OV1"), std::string::npos)
       << run.err;
-  EXPECT_EQ(ReadWhole(game / "KELVARIN.SCR"), table);
+  EXPECT_EQ(FileBytes(game / "KELVARIN.SCR"), table);
 
   const ProgramRun fromTable =
       RunProgram(game / "kelvarin", {"--verify", file.string(), "--scores", "KELVARIN.SCR"}, game,
-                 {}, "", scratch_.path);
+                 {}, "", scratch_.Path());
   EXPECT_NE(fromTable.err.find("KELVARIN.OV1 KELVARIN.SCR"), std::string::npos) << fromTable.err;
-  EXPECT_EQ(ReadWhole(game / "KELVARIN.SCR"), table);
+  EXPECT_EQ(FileBytes(game / "KELVARIN.SCR"), table);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "scores/test_game.h"
+#include "support/test_game.h"
 #include "support/unprivileged.h"
 
 namespace kelvarin::testing {
@@ -67,7 +67,7 @@ TopTen SampleTable() {
 
 class ScoreFileTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  CurrentTempFolder folder;
 };
 
 TEST_F(ScoreFileTest, DefaultFileIsTenScrambledDefaultLines) {

@@ -9,7 +9,7 @@
 
 #include "platform/strings.h"
 #include "scores/score_file.h"
-#include "scores/test_game.h"
+#include "support/test_game.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -36,7 +36,7 @@ std::vector<std::string> Names(const TopTen& table) {
 
 class TopTenTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  CurrentTempFolder folder;
   TestGame test;
   Game& game = test.game;
 

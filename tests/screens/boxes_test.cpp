@@ -17,11 +17,11 @@
 
 #include "board/cells.h"
 #include "board/level_end.h"
-#include "scores/test_game.h"
 #include "scores/top_ten.h"
 #include "screens/options_menu.h"
 #include "shell/level_loop.h"
 #include "shell/pause_quit_exit.h"
+#include "support/test_game.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -307,7 +307,7 @@ constexpr int NewBoxPixels = 6000;
 class BoxesTest : public ::testing::TestWithParam<Dialog> {};
 
 TEST_P(BoxesTest, ShowsItsFramedBoxesWithTheirTextsInside) {
-  TempFolder folder;
+  CurrentTempFolder folder;
   TestGame test;
   ASSERT_TRUE(test.fontsLoaded);
   // The play screen under the dialogs: a board with something on it.

@@ -10,8 +10,8 @@
 #include "game/game.h"
 #include "harness/headless_run.h"
 #include "platform/program_end.h"
-#include "scores/test_game.h"
 #include "shell/startup.h"
+#include "support/files.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -37,11 +37,8 @@ std::string Script() {
 }
 
 TEST(TitleTest, StaysThirtySixTicksWhileInputWaitsInTheBuffers) {
-  TempFolder folder;
-  for (const char* name :
-       {"KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"})
-    std::filesystem::copy_file(std::filesystem::path(KELVARIN_GAME_DIR) / name,
-                               folder.Path() / name);
+  CurrentTempFolder folder;
+  CopyResources(folder.Path());
   HeadlessRun run(Script());
   Game game(run.pc);
   EXPECT_THROW(StartUp(game), ProgramEnd) << "the commands end the game";

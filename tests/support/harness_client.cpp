@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "hosts/common/recording.h"
+#include "platform/resource_files.h"
+#include "support/process.h"
 
 namespace kelvarin::testing {
 
@@ -24,19 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 5> ResourceFiles = {
-    "KELVARIN.OV0", "KELVARIN.OV1", "KELVARIN.JFT", "KELVARI1.JFT", "KELVARI2.JFT"};
-
 // A reply that takes longer than this means the game hangs; the process is
 // killed so that the test fails instead of waiting forever.
 constexpr int ReplyTimeoutMs = 300000;
-
-std::string MakeFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelvarin-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-  return pattern;
-}
 
 bool LeftOut(const HarnessOptions& options, const std::string& name) {
   for (const std::string& left : options.resourcesLeftOut)
@@ -61,20 +53,10 @@ void FillFolder(const std::string& folder, const HarnessOptions& options) {
   }
 }
 
-// Waits for the ended game; its exit code, 128 + the signal when a signal
-// ended it.
-int Reap(int pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return 255;
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
-}
-
 }  // namespace
 
-HarnessClient::HarnessClient(const HarnessOptions& options) : folder_(MakeFolder()) {
-  FillFolder(folder_, options);
+HarnessClient::HarnessClient(const HarnessOptions& options) {
+  FillFolder(folder_.Path().string(), options);
   // Sockets rather than pipes: a command sent to a game that has died must
   // not kill the test with SIGPIPE (send takes MSG_NOSIGNAL).
   int commands[2];
@@ -82,26 +64,21 @@ HarnessClient::HarnessClient(const HarnessOptions& options) : folder_(MakeFolder
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0 ||
       socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, replies) != 0)
     throw std::runtime_error("socketpair failed");
-  pid_ = fork();
+  ProcessStart start;
+  // Without all five files here, a game that found them beside the program
+  // would not show what is missing.
+  start.program = !options.binary.empty() ? options.binary
+                  : options.withResources && options.resourcesLeftOut.empty()
+                      ? KELVARIN_HEADLESS_BINARY
+                      : KELVARIN_BARE_HEADLESS_BINARY;
+  start.arguments = {"--headless", "--clock", options.clock, "--date", options.date};
+  start.arguments.insert(start.arguments.end(), options.arguments.begin(), options.arguments.end());
+  start.folder = folder_.Path();
+  start.environment = options.environment;
+  start.input.descriptor = commands[1];
+  start.output.descriptor = replies[1];
+  pid_ = StartProcess(start);
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    if (chdir(folder_.c_str()) != 0) _exit(126);
-    dup2(commands[1], STDIN_FILENO);
-    dup2(replies[1], STDOUT_FILENO);
-    // Without all five files here, a game that found them beside the
-    // program would not show what is missing.
-    const char* binary = !options.binary.empty() ? options.binary.c_str()
-                         : options.withResources && options.resourcesLeftOut.empty()
-                             ? KELVARIN_BINARY
-                             : KELVARIN_BARE_BINARY;
-    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<const char*> argv = {
-        "kelvarin", "--headless", "--clock", options.clock.c_str(), "--date", options.date.c_str()};
-    for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
-    argv.push_back(nullptr);
-    execv(binary, const_cast<char* const*>(argv.data()));
-    _exit(127);
-  }
   close(commands[1]);
   close(replies[1]);
   toGame_ = commands[0];
@@ -113,10 +90,8 @@ HarnessClient::~HarnessClient() {
   if (fromGame_ >= 0) close(fromGame_);
   if (pid_ > 0 && exitCode_ < 0) {
     kill(pid_, SIGKILL);
-    Reap(pid_);
+    WaitForExit(pid_);
   }
-  std::error_code error;
-  fs::remove_all(folder_, error);
 }
 
 std::string HarnessClient::Send(const std::string& command) {
@@ -157,7 +132,7 @@ int HarnessClient::Pixel(int x, int y, int page) {
 
 std::vector<unsigned char> HarnessClient::Dump(int page) {
   // Beside the game's folder, which a test may have made refuse new files.
-  const std::string name = folder_ + ".page" + std::to_string(page) + ".dump";
+  const std::string name = folder_.Path().string() + ".page" + std::to_string(page) + ".dump";
   if (Send("dump " + name + " " + std::to_string(page)) != "ok") {
     ADD_FAILURE() << "dump of page " << page << " failed";
     return {};
@@ -193,13 +168,13 @@ int HarnessClient::Finish() {
 int HarnessClient::Kill() {
   if (exitCode_ < 0) {
     kill(pid_, SIGKILL);
-    exitCode_ = Reap(pid_);
+    exitCode_ = WaitForExit(pid_);
   }
   return exitCode_;
 }
 
 std::string HarnessClient::ReadFile(const std::string& name) const {
-  std::ifstream in(fs::path(folder_) / name, std::ios::binary);
+  std::ifstream in(folder_.Path() / name, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
@@ -214,7 +189,7 @@ std::string HarnessClient::ReadLine() {
       std::string line = buffered_.substr(0, end);
       buffered_.erase(0, end + 1);
       if (line.rfind("exit ", 0) == 0) {
-        exitCode_ = Reap(pid_);
+        exitCode_ = WaitForExit(pid_);
         return "exit " + std::to_string(exitCode_);
       }
       return line;
@@ -233,7 +208,7 @@ std::string HarnessClient::ReadLine() {
       ADD_FAILURE() << "no reply from the game for " << ReplyTimeoutMs / 1000 << " s; killed";
       kill(pid_, SIGKILL);
     }
-    exitCode_ = Reap(pid_);
+    exitCode_ = WaitForExit(pid_);
     return "exit " + std::to_string(exitCode_);
   }
 }

@@ -1,10 +1,12 @@
-// Drives `kelvarin --headless` through its protocol for end-to-end tests: the
+// Drives the headless game (kelvarin-headless) through its protocol for end-to-end tests: the
 // game runs as its own process in a fresh temporary folder.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/files.h"
 
 namespace kelvarin::testing {
 
@@ -53,11 +55,11 @@ class HarnessClient {
   // The exit code once the program has ended (after an "exit N" reply or
   // Finish), -1 while it runs.
   int ExitCode() const { return exitCode_; }
-  const std::string& Folder() const { return folder_; }
+  std::string Folder() const { return folder_.Path().string(); }
   std::string ReadFile(const std::string& name) const;
 
  private:
-  std::string folder_;
+  TempFolder folder_;
   int pid_ = -1;
   int toGame_ = -1;
   int fromGame_ = -1;

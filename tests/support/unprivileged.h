@@ -3,6 +3,7 @@
 // are run.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,12 @@ constexpr unsigned UnprivilegedId = 65534;
 // Hands the folder to the unprivileged user (when the tests run as root),
 // so that a body run by AsUnprivilegedUser may make and remove files there.
 void LendFolder(const std::string& folder);
+
+// A copy of the file in folder (lent as above), readable and runnable by
+// everyone, for a body that runs a program of the build, which may lie
+// where the unprivileged user cannot reach it; empty when it cannot be made
+// or the folder itself lies out of that user's reach.
+std::string ReachableCopy(const std::filesystem::path& file, const std::filesystem::path& folder);
 
 // Runs the body in a child process that has given up root (the user and
 // group UnprivilegedId, no supplementary groups); a user who is not root

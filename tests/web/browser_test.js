@@ -22,7 +22,8 @@ const {serve} = require('../../scripts/serve-web.js');
 const [pageFolder, chromium, nativeGame, scoreFixture, gameFolder] =
     process.argv.slice(2).map((p) => path.resolve(p));
 const Width = 640, Height = 350;
-const Resources = ['KELVARIN.OV0', 'KELVARIN.OV1', 'KELVARIN.JFT', 'KELVARI1.JFT', 'KELVARI2.JFT'];
+// The game's resource files, as the build names them.
+const Resources = process.env.KELVARIN_RESOURCE_FILES.split(',');
 const Red = 0xAA0000, Yellow = 0xFFFF55, Black = 0x000000, Water = 0x5555FF, ScoreBoardBlue = 0x0000AA;
 const Board = {x1: 66, y1: 25, x2: 611, y2: 310};
 

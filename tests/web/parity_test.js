@@ -20,7 +20,8 @@ const [nativeGame, otherHarness, gameFolder] = process.argv.slice(2).map((p) => 
 const other = otherHarness.endsWith('.exe')
   ? {command: 'wine', args: [otherHarness], where: 'under wine'}
   : {command: process.execPath, args: [otherHarness], where: 'in WebAssembly'};
-const Resources = ['KELVARIN.OV0', 'KELVARIN.OV1', 'KELVARIN.JFT', 'KELVARI1.JFT', 'KELVARI2.JFT'];
+// The game's resource files, as the build names them.
+const Resources = process.env.KELVARIN_RESOURCE_FILES.split(',');
 const scriptFolder = path.join(__dirname, 'parity');
 
 // Runs one script in a new folder holding the resource files; its reply

@@ -33,7 +33,7 @@ std::vector<std::string> Words(const std::vector<HostInput>& inputs) {
         words.push_back("to " + std::to_string(in.x) + "," + std::to_string(in.y));
         break;
       case HostInput::Kind::Press:
-        words.push_back(in.button == LeftButton ? "press" : "right press");
+        words.emplace_back(in.button == LeftButton ? "press" : "right press");
         break;
     }
   return words;

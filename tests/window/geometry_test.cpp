@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class IntegerViewTest : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(IntegerViewTest, CentresTheScreenAtTheLargestWholeNumberBothWays) {
+TEST_P(IntegerViewTest, CentresTheScreenAtTheFactorsClosestToFourByThree) {
   const FitCase& c = GetParam();
   const ViewRect v = IntegerView(c.w, c.h);
   EXPECT_EQ(v.x, c.view.x);
@@ -44,12 +44,15 @@ TEST_P(IntegerViewTest, CentresTheScreenAtTheLargestWholeNumberBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, IntegerViewTest,
-    ::testing::Values(FitCase{1280, 960, {0, 130, 1280, 700}},    // the width decides
-                      FitCase{1920, 1080, {0, 15, 1920, 1050}},   // three both ways
-                      FitCase{1300, 720, {10, 10, 1280, 700}},    // borders all round
-                      FitCase{2000, 700, {360, 0, 1280, 700}},    // the height decides
-                      FitCase{640, 350, {0, 0, 640, 350}},        // the screen's own size
-                      FitCase{500, 300, {-70, -25, 640, 350}}));  // never below one
+    ::testing::Values(FitCase{1280, 1050, {0, 0, 1280, 1050}},     // 2 x 3
+                      FitCase{1920, 1400, {0, 0, 1920, 1400}},     // 3 x 4
+                      FitCase{2000, 1500, {40, 50, 1920, 1400}},   // 3 x 4, borders all round
+                      FitCase{2560, 1440, {320, 20, 1920, 1400}},  // 3 x 4
+                      FitCase{1280, 960, {0, 130, 1280, 700}},     // nothing taller fits: 2 x 2
+                      FitCase{1300, 720, {10, 10, 1280, 700}},     // borders all round
+                      FitCase{2000, 700, {360, 0, 1280, 700}},     // the height decides
+                      FitCase{640, 350, {0, 0, 640, 350}},         // the screen's own size
+                      FitCase{500, 300, {-70, -25, 640, 350}}));   // never below one
 
 struct FactorCase {
   int output, size, factor;
@@ -121,6 +124,55 @@ INSTANTIATE_TEST_SUITE_P(Desktops, FirstWindowSizeTest,
                                            StartCase{1280, 960, {1280, 960}},
                                            StartCase{1024, 768, {1024, 768}},
                                            StartCase{1366, 700, {933, 700}}));
+
+struct PlaceCase {
+  const char* name;
+  WindowStart start;
+  WindowStart fitted;
+};
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class FitOnDisplaysTest : public ::testing::TestWithParam<PlaceCase> {};
+
+// Two displays side by side, the second with a panel of 40 rows at its top.
+constexpr DisplayArea Desktop[] = {{0, 0, 1920, 1080}, {1920, 40, 1280, 984}};
+
+TEST_P(FitOnDisplaysTest, PutsTheWindowOnTheNearestDisplayAtALegibleSize) {
+  const WindowStart f = FitOnDisplays(GetParam().start, Desktop, 2);
+  const WindowStart& e = GetParam().fitted;
+  EXPECT_EQ(f.width, e.width);
+  EXPECT_EQ(f.height, e.height);
+  EXPECT_EQ(f.placed, e.placed);
+  EXPECT_EQ(f.x, e.x);
+  EXPECT_EQ(f.y, e.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, FitOnDisplaysTest,
+    ::testing::Values(
+        PlaceCase{"OnTheFirst", {false, 900, 700, true, 100, 50}, {false, 900, 700, true, 100, 50}},
+        PlaceCase{
+            "OnTheSecond", {false, 900, 700, true, 2000, 100}, {false, 900, 700, true, 2000, 100}},
+        PlaceCase{"UnderTheSecondsPanel",
+                  {false, 900, 700, true, 2000, 0},
+                  {false, 900, 700, true, 2000, 40}},
+        PlaceCase{"OffToTheRight",
+                  {false, 900, 700, true, 9000, 500},
+                  {false, 900, 700, true, 2300, 324}},
+        PlaceCase{"OffAboveTheFirst",
+                  {false, 900, 700, true, -5000, -3000},
+                  {false, 900, 700, true, 0, 0}},
+        PlaceCase{"HalfOffTheBottom",
+                  {false, 900, 700, true, 300, 800},
+                  {false, 900, 700, true, 300, 380}},
+        PlaceCase{"Huge", {false, 16384, 16384, true, 0, 0}, {false, 1920, 1080, true, 0, 0}},
+        PlaceCase{"HugeWithNoPlace",
+                  {false, 16384, 16384, false, 0, 0},
+                  {false, 1920, 1080, false, 0, 0}},
+        PlaceCase{"Tiny", {false, 300, 200, false, 0, 0}, {false, 640, 480, false, 0, 0}},
+        PlaceCase{
+            "NoSizeButAPlaceOff", {false, 0, 0, true, 5000, 5000}, {false, 0, 0, true, 1920, 64}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kelvarin

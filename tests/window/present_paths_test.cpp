@@ -13,10 +13,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "game_process.h"
 #include "hosts/common/frame.h"
 #include "hosts/sdl/sdl_window.h"
-#include "x_display.h"
+#include "support/game_process.h"
+#include "support/x_display.h"
 
 namespace kelvarin::testing {
 namespace {

@@ -1,3 +1,5 @@
+// The player away (another window given the keyboard under a window
+// manager): the PC stands still, and goes on when the player is back.
 // A level played in a real window on a private X server with --record
 // (picks, placements, a click the board refuses, a pause, the options menu,
 // the space bar): replayed headless, the recording ends in the window's last
@@ -7,16 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "game_process.h"
-#include "harness/png_reader.h"
 #include "platform/surface.h"
+#include "support/game_process.h"
 #include "support/harness_client.h"
+#include "support/png_reader.h"
 #include "support/text_lines.h"
+#include "support/x_display.h"
 #include "window_fixture.h"
-#include "x_display.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -42,7 +45,7 @@ std::string HeaderValue(const std::string& recording, const std::string& option)
 
 RgbImage ReadShot(const std::filesystem::path& file) {
   RgbImage image;
-  EXPECT_TRUE(ReadPng(ReadWhole(file), image)) << file;
+  EXPECT_TRUE(ReadPng(FileBytes(file), image)) << file;
   return image;
 }
 
@@ -112,12 +115,12 @@ const Look Scoreboard = {{70, 30, Shown(1)}, {600, 300, Shown(1)}};
 class ReplayWindowTest : public WindowFixture {
  protected:
   std::string Output(const TempFolder& folder) const {
-    return "the game said: " + ReadWhole(folder.path / "output.txt");
+    return "the game said: " + FileBytes(folder.Path() / "output.txt");
   }
   ShownWindow Start(const TempFolder& folder, const std::vector<std::string>& options,
                     const std::string& title = "Kelvarin",
                     std::chrono::milliseconds timeout = 20s) {
-    pid_ = StartGame(folder.path, display_->Name(), options);
+    pid_ = StartGame(folder.Path(), display_->Name(), options);
     const auto window = WaitForWindow(display_->Name(), title, timeout);
     EXPECT_TRUE(window) << "no window titled " << title << "; " << Output(folder);
     window_ = window.value_or(ShownWindow{});
@@ -167,7 +170,7 @@ class ReplayWindowTest : public WindowFixture {
   }
   // Presses F12 and waits for the screenshot it saves.
   RgbImage Screenshot(const TempFolder& folder) {
-    const std::filesystem::path file = folder.path / "kelvarin-001.png";
+    const std::filesystem::path file = folder.Path() / "kelvarin-001.png";
     Key("F12");
     EXPECT_TRUE(AwaitWholePng(file, 5s)) << file;
     return ReadShot(file);
@@ -216,7 +219,7 @@ HarnessOptions StartOf(const std::string& recording) {
 
 TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToTheSameEnd) {
   const TempFolder played;
-  CopyResources(played.path);
+  CopyResources(played.Path());
   Start(played, {"--record", "game.rec"});
   ASSERT_NO_FATAL_FAILURE(StartTheLevel());
   const auto levelStart = std::chrono::steady_clock::now();
@@ -249,7 +252,7 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   AskToClose(display_->Name(), window_.id);
   ASSERT_EQ(Exit(), 0) << Output(played);
 
-  const std::string recording = ReadWhole(played.path / "game.rec");
+  const std::string recording = FileBytes(played.Path() / "game.rec");
   ASSERT_EQ(EndNote(recording, "exit"), "0") << recording;
   for (const char* input :
        {"\nkey p\n", "\nkey o\n", "\nkey r\n", "\nkey Space\n", "\npress right\n"})
@@ -264,8 +267,8 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   EXPECT_EQ(PixelsApart(MappedBack(last), end), 0) << "the window's last frame";
 
   const TempFolder replayed;
-  CopyResources(replayed.path);
-  std::filesystem::copy_file(played.path / "game.rec", replayed.path / "game.rec");
+  CopyResources(replayed.Path());
+  std::filesystem::copy_file(played.Path() / "game.rec", replayed.Path() / "game.rec");
   Start(replayed, {"--replay", "game.rec"}, "Kelvarin: the replay has ended", 120s);
   const RgbImage again = Screenshot(replayed);
   EXPECT_EQ(PixelsApart(MappedBack(again), end), 0) << "the replay's last frame";
@@ -275,7 +278,7 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
 
 TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   const TempFolder played;
-  CopyResources(played.path);
+  CopyResources(played.Path());
   Start(played, {"--record", "game.rec"});
   ASSERT_NO_FATAL_FAILURE(StartTheLevel());
   Place(5, 6);
@@ -285,13 +288,13 @@ TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   // after the last of them.
   for (const auto end = std::chrono::steady_clock::now() + 20s;
        std::chrono::steady_clock::now() < end;) {
-    const Presses recorded = LeftPresses(ReadWhole(played.path / "game.rec"));
+    const Presses recorded = LeftPresses(FileBytes(played.Path() / "game.rec"));
     if (recorded.count >= 5 && recorded.after >= 1000) break;
     std::this_thread::sleep_for(50ms);
   }
   Kill();
 
-  const std::string recording = ReadWhole(played.path / "game.rec");
+  const std::string recording = FileBytes(played.Path() / "game.rec");
   EXPECT_EQ(recording.find("# end"), std::string::npos) << "a killed game writes no end";
   const Presses presses = LeftPresses(recording);
   EXPECT_EQ(presses.count, 5) << recording;
@@ -302,6 +305,44 @@ TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   EXPECT_EQ(headless.State("level"), "1");
   EXPECT_EQ(headless.State("holding"), "1") << "the last click picked a piece up";
   EXPECT_NE(headless.State("queuePos"), "1") << "pieces were laid";
+}
+
+// Ten seconds with another window in front during the countdown: the
+// window shows exactly what it showed (the clock, the score, the board), its
+// title says it is paused, and back with the player the clock runs on.
+// With pause_when_away=false the game runs on unseen.
+TEST_F(ReplayWindowTest, AwayTheGameStandsStillUnlessTheSettingsSayRunOn) {
+  if (!OnPath("openbox")) GTEST_SKIP() << "needs openbox (scripts/setup)";
+  const WindowManager manager(display_->Name());
+  ASSERT_TRUE(manager.Running());
+  // Below the game's window, so that it covers none of it.
+  const OtherWindow other(display_->Name(), 0, 1000, 200, 20);
+  for (const bool pause : {true, false}) {
+    SCOPED_TRACE(pause ? "pause_when_away=true" : "pause_when_away=false");
+    const TempFolder played;
+    CopyResources(played.Path());
+    std::filesystem::create_directories(played.Path() / "config/kelvarin");
+    std::ofstream(played.Path() / "config/kelvarin/kelvarin.ini")
+        << "width=1280\nheight=960\nx=0\ny=0\npause_when_away=" << (pause ? "true" : "false")
+        << "\n";
+    Start(played, {});
+    ASSERT_NO_FATAL_FAILURE(StartTheLevel());
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(Activate(display_->Name(), other.Id()));
+    if (pause) EXPECT_TRUE(WaitForWindow(display_->Name(), "Kelvarin: paused", 5s));
+    std::this_thread::sleep_for(200ms);
+    const std::vector<std::uint32_t> before = WindowPixels(display_->Name(), window_.id);
+    std::this_thread::sleep_for(10s);
+    const std::vector<std::uint32_t> after = WindowPixels(display_->Name(), window_.id);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before == after, pause) << "the countdown, while the player was away";
+    ASSERT_TRUE(Activate(display_->Name(), window_.id));
+    EXPECT_TRUE(WaitForWindow(display_->Name(), "Kelvarin", 5s)) << "the title back";
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_NE(WindowPixels(display_->Name(), window_.id), after) << "the countdown goes on";
+    AskToClose(display_->Name(), window_.id);
+    EXPECT_EQ(Exit(), 0) << Output(played);
+  }
 }
 
 }  // namespace

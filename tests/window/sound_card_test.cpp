@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
-#include "game_process.h"
 #include "hosts/sdl/sdl_device.h"
+#include "hosts/sdl/sdl_speaker.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
+#include "support/game_process.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -32,7 +34,7 @@ class SoundCardTest : public ::testing::Test {
 
   // What the card played (mono floats at 48 kHz, as the speaker asks for).
   std::vector<float> Played() const {
-    const std::string bytes = ReadWhole(file_);
+    const std::string bytes = FileBytes(file_);
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::copy(bytes.begin(),
               bytes.begin() + static_cast<std::ptrdiff_t>(samples.size() * sizeof(float)),
@@ -41,7 +43,7 @@ class SoundCardTest : public ::testing::Test {
   }
 
   TempFolder folder_;
-  std::filesystem::path file_ = folder_.path / "played.raw";
+  std::filesystem::path file_ = folder_.Path() / "played.raw";
 };
 
 // The stretches of sound, in samples, with silences of at least a
@@ -101,6 +103,72 @@ TEST_F(SoundCardTest, TheBellIsAShortBeep) {
   const double seconds = static_cast<double>(sounds[0].second - sounds[0].first) / Rate;
   EXPECT_GT(seconds, 0.05);
   EXPECT_LT(seconds, 0.3);
+}
+
+double Seconds(const std::pair<int, int>& sound) {
+  return static_cast<double>(sound.second - sound.first) / Rate;
+}
+
+// The card stops once the speaker has been silent for a moment, and closes
+// after a long silence (a still game costs it nothing); the next tone opens
+// it, plays whole and starts without a click. Away, a tone stops where it
+// is and plays its rest when the player is back.
+TEST_F(SoundCardTest, ASilentOrAwaySpeakerStopsTheCardAndEveryToneStillPlaysWhole) {
+  using namespace std::chrono_literals;
+  std::vector<float> beforeTheRest, afterTheRest;
+  {
+    SdlSpeaker speaker;
+    const HostClock clock;
+    StartOpeningSpeaker(speaker, clock);
+    FinishOpeningSpeaker(speaker);
+    ASSERT_NE(speaker.device, 0u) << "the disk driver opens";
+    HoldSpeaker(speaker, false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device), SDL_AUDIO_PAUSED)
+        << "silent from the start";
+    PlayTone(speaker, Micros(clock), 440, 0.1);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device), SDL_AUDIO_PLAYING);
+    std::this_thread::sleep_for(100ms);
+    HoldSpeaker(speaker, false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device), SDL_AUDIO_PLAYING) << "still sounding";
+    std::this_thread::sleep_for(400ms);
+    HoldSpeaker(speaker, false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device), SDL_AUDIO_PAUSED) << "silent";
+    std::this_thread::sleep_for(500ms);
+    PlayTone(speaker, Micros(clock), 660, 0.2);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device), SDL_AUDIO_PLAYING);
+    // Away halfway through the tone, for half a second.
+    std::this_thread::sleep_for(120ms);
+    HoldSpeaker(speaker, true);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device), SDL_AUDIO_PAUSED) << "away";
+    std::this_thread::sleep_for(500ms);
+    HoldSpeaker(speaker, false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device), SDL_AUDIO_PLAYING) << "back";
+    std::this_thread::sleep_for(400ms);
+    HoldSpeaker(speaker, false);
+    const SDL_AudioDeviceID first = speaker.device;
+    std::this_thread::sleep_for(std::chrono::microseconds(SpeakerRestMicros + 100000));
+    HoldSpeaker(speaker, false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(first), SDL_AUDIO_STOPPED) << "closed in the long silence";
+    // The disk driver starts its file anew when the card opens again.
+    beforeTheRest = Played();
+    PlayTone(speaker, Micros(clock), 550, 0.1);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device), SDL_AUDIO_PLAYING) << "open again";
+    std::this_thread::sleep_for(400ms);
+    CloseSpeaker(speaker);
+    afterTheRest = Played();
+  }
+  const auto sounds = Sounds(beforeTheRest);
+  ASSERT_EQ(sounds.size(), 3u) << "the first tone, then the second in two halves";
+  EXPECT_NEAR(Seconds(sounds[0]), 0.1, 0.01);
+  EXPECT_NEAR(Seconds(sounds[1]) + Seconds(sounds[2]), 0.2, 0.02) << "the second tone whole";
+  const auto woken = Sounds(afterTheRest);
+  ASSERT_EQ(woken.size(), 1u);
+  EXPECT_NEAR(Seconds(woken[0]), 0.1, 0.01) << "the tone after the rest whole";
+  for (const auto& [samples, sound] :
+       {std::pair{&beforeTheRest, sounds[0]}, std::pair{&beforeTheRest, sounds[1]},
+        std::pair{&afterTheRest, woken[0]}})
+    for (int i = sound.first; i < sound.first + 24; ++i)
+      ASSERT_LT(std::abs((*samples)[i]), 0.1f) << "a tone starts softly, without a click";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include <thread>
 
-#include "game_process.h"
+#include "support/game_process.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -52,7 +52,7 @@ bool AwaitRawKeys(int terminal, std::chrono::milliseconds timeout) {
 TEST(Terminal, MissingFilesMessageWaitsForOneKeyAndLeavesTheTerminalAsItWas) {
   TempFolder folder;
   int terminal = -1;
-  const pid_t pid = StartGameOnTerminal(folder.path, terminal);
+  const pid_t pid = StartGameOnTerminal(folder.Path(), terminal);
   ASSERT_GT(pid, 0);
   EXPECT_NE(ReadUntil(terminal, "NEEDS FILES", 10s).find("NEEDS FILES"), std::string::npos);
   EXPECT_TRUE(AwaitRawKeys(terminal, 5s)) << "keys are read without echo";
@@ -63,7 +63,7 @@ TEST(Terminal, MissingFilesMessageWaitsForOneKeyAndLeavesTheTerminalAsItWas) {
 TEST(Terminal, OneKeyEndsTheMissingFilesMessage) {
   TempFolder folder;
   int terminal = -1;
-  const pid_t pid = StartGameOnTerminal(folder.path, terminal);
+  const pid_t pid = StartGameOnTerminal(folder.Path(), terminal);
   ASSERT_GT(pid, 0);
   ReadUntil(terminal, "NEEDS FILES", 10s);
   ASSERT_TRUE(AwaitRawKeys(terminal, 5s));
@@ -77,7 +77,7 @@ TEST(Terminal, AStopSignalEndsTheMissingFilesMessageAtOnce) {
   for (const int signal : {SIGTERM, SIGINT}) {
     TempFolder folder;
     int terminal = -1;
-    const pid_t pid = StartGameOnTerminal(folder.path, terminal);
+    const pid_t pid = StartGameOnTerminal(folder.Path(), terminal);
     ASSERT_GT(pid, 0);
     ReadUntil(terminal, "NEEDS FILES", 10s);
     ASSERT_TRUE(AwaitRawKeys(terminal, 5s));
@@ -90,18 +90,18 @@ TEST(Terminal, AStopSignalEndsTheMissingFilesMessageAtOnce) {
 
 TEST(NoDisplay, MissingFilesEndTheProgramAtOnceWhenNobodyCanReadTheMessage) {
   TempFolder folder;
-  const pid_t pid = StartGame(folder.path, "");
+  const pid_t pid = StartGame(folder.Path(), "");
   EXPECT_EQ(WaitForExit(pid, 10s), 1);
-  EXPECT_NE(ReadWhole(folder.path / "output.txt").find("NEEDS FILES"), std::string::npos);
+  EXPECT_NE(FileBytes(folder.Path() / "output.txt").find("NEEDS FILES"), std::string::npos);
 }
 
 TEST(NoDisplay, AGameWithoutAWindowEndsWithCodeOneAndSaysWhy) {
   if (!ResourcesBuilt()) GTEST_SKIP() << "the resource files are not built";
   TempFolder folder;
-  CopyResources(folder.path);
-  const pid_t pid = StartGame(folder.path, "");
+  CopyResources(folder.Path());
+  const pid_t pid = StartGame(folder.Path(), "");
   EXPECT_EQ(WaitForExit(pid, 10s), 1);
-  EXPECT_NE(ReadWhole(folder.path / "output.txt").find("cannot open its window"),
+  EXPECT_NE(FileBytes(folder.Path() / "output.txt").find("cannot open its window"),
             std::string::npos);
 }
 

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "game_process.h"
-#include "x_display.h"
+#include "support/game_process.h"
+#include "support/x_display.h"
 
 namespace kelvarin::testing {
 

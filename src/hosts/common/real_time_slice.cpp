@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hosts/common/away.h"
 #include "platform/machine.h"
 
 namespace kelvarin {
@@ -10,6 +11,11 @@ void EndSlice(RealTimeSlices& slices, VirtualClock& clock, Machine& pc, SliceSte
   steps.DeliverInput(pc);
   const std::int64_t now = steps.RealNow();
   steps.Present(pc, now);
+  if (steps.Away() || (WaitsForInputOnly(clock) && steps.MayRest(pc))) {
+    steps.SleepUntil(now + LongestRestMicros);
+    GrantUnlessAway(clock, slices.realBase, steps.RealNow(), true);
+    return;
+  }
   if (now >= slices.sliceEnd) slices.sliceEnd = now + slices.frameMicros;
   steps.SleepUntil(steps.WakeMoment(pc, slices.sliceEnd));
   GrantRealTime(clock, slices.realBase, steps.RealNow());

@@ -44,13 +44,27 @@ class SliceSteps {
   virtual void SleepUntil(std::int64_t moment) = 0;
   // The virtual moment the grant may not pass (a replay's next input).
   virtual std::int64_t GrantLimit() { return std::numeric_limits<std::int64_t>::max(); }
+  // The player has left the game (see away.h): no time is granted.
+  virtual bool Away() { return false; }
+  // The host may sleep until input comes while the game only waits for it
+  // (nothing to present, no replay, nothing of the host's own timed).
+  virtual bool MayRest(const Machine& pc) {
+    (void)pc;
+    return false;
+  }
 
  protected:
   ~SliceSteps() = default;
 };
 
+// A host that sleeps until input comes (the player away, or a game that
+// only waits for input) still wakes this often, to hear a stop signal.
+constexpr std::int64_t LongestRestMicros = 500000;
+
 // Ends a slice on a host that follows real time: called as the clock's
-// outOfTime.
+// outOfTime. Away, or while the game only waits for input, the host sleeps
+// until input comes and grants no time: the real time meanwhile is time the
+// PC never sees.
 void EndSlice(RealTimeSlices& slices, VirtualClock& clock, Machine& pc, SliceSteps& steps);
 
 // A present of what the player sees: only when it changed (the shown

@@ -9,6 +9,17 @@ namespace kelvarin {
 
 namespace {
 
+// Each pixel's run: the neighbours after it that read what it reads.
+void FindRuns(ScaleAxis& axis) {
+  const std::size_t n = axis.first.size();
+  axis.runEnd.assign(n, static_cast<int>(n));
+  for (std::size_t i = n - 1; i-- > 0;) {
+    const bool same = axis.first[i] == axis.first[i + 1] && axis.weight[i] == axis.weight[i + 1] &&
+                      (axis.weight[i] == 0 || axis.second[i] == axis.second[i + 1]);
+    axis.runEnd[i] = same ? axis.runEnd[i + 1] : static_cast<int>(i + 1);
+  }
+}
+
 // Nearest-neighbour by factor to size x factor, then linear to output,
 // sampling at the pixel centres and holding the edges.
 ScaleAxis SharpAxis(int output, int size) {
@@ -25,6 +36,7 @@ ScaleAxis SharpAxis(int output, int size) {
     axis.weight.push_back(
         first == second ? 0 : static_cast<std::uint32_t>(std::lround((u - at) * 256)));
   }
+  FindRuns(axis);
   return axis;
 }
 
@@ -35,6 +47,7 @@ ScaleAxis IntegerAxis(int factor, int size) {
     axis.second.push_back(i / factor);
     axis.weight.push_back(0);
   }
+  FindRuns(axis);
   return axis;
 }
 
@@ -60,14 +73,17 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   return redBlue | green;
 }
 
-// One frame row scaled along x into out.
+// One frame row scaled along x into out, a run at a time.
 void ScaleRow(const ScaleAxis& axis, const std::uint32_t* row, int from, int count,
               std::uint32_t* out) {
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count;) {
     const int at = from + i;
+    const int length = std::min(axis.runEnd[at], from + count) - at;
     const std::uint32_t weight = axis.weight[at];
-    out[i] =
+    const std::uint32_t pixel =
         weight == 0 ? row[axis.first[at]] : Mix(row[axis.first[at]], row[axis.second[at]], weight);
+    std::fill_n(out + i, length, pixel);
+    i += length;
   }
 }
 
@@ -77,8 +93,8 @@ int UpscaleFactor(int output, int size) { return std::max(1, (output + size - 1)
 
 Scaler SharpScaler(int w, int h) { return {SharpAxis(w, ScreenWidth), SharpAxis(h, ScreenHeight)}; }
 
-Scaler IntegerScaler(int factor) {
-  return {IntegerAxis(factor, ScreenWidth), IntegerAxis(factor, ScreenHeight)};
+Scaler IntegerScaler(int fx, int fy) {
+  return {IntegerAxis(fx, ScreenWidth), IntegerAxis(fy, ScreenHeight)};
 }
 
 PixelRect OutputArea(const Scaler& scaler, const PixelRect& changed) {
@@ -92,15 +108,21 @@ PixelRect OutputArea(const Scaler& scaler, const PixelRect& changed) {
 void Scale(const Scaler& scaler, const Frame& frame, const PixelRect& area, std::uint32_t* out,
            int pitch) {
   std::vector<std::uint32_t> second(static_cast<std::size_t>(area.w));
-  for (int j = 0; j < area.h; ++j) {
+  const ScaleAxis& y = scaler.y;
+  for (int j = 0; j < area.h;) {
     const int at = area.y + j;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(j) * pitch;
-    ScaleRow(scaler.x, frame.data() + scaler.y.first[at] * ScreenWidth, area.x, area.w, line);
-    const std::uint32_t weight = scaler.y.weight[at];
-    if (weight == 0) continue;
-    ScaleRow(scaler.x, frame.data() + scaler.y.second[at] * ScreenWidth, area.x, area.w,
-             second.data());
-    for (int i = 0; i < area.w; ++i) line[i] = Mix(line[i], second[i], weight);
+    ScaleRow(scaler.x, frame.data() + y.first[at] * ScreenWidth, area.x, area.w, line);
+    const std::uint32_t weight = y.weight[at];
+    if (weight != 0) {
+      ScaleRow(scaler.x, frame.data() + y.second[at] * ScreenWidth, area.x, area.w, second.data());
+      for (int i = 0; i < area.w; ++i) line[i] = Mix(line[i], second[i], weight);
+    }
+    // The lines of the run read the same frame rows: copies of this one.
+    const int end = std::min(y.runEnd[at], area.y + area.h) - area.y;
+    for (int k = j + 1; k < end; ++k)
+      std::copy_n(line, area.w, out + static_cast<std::ptrdiff_t>(k) * pitch);
+    j = end;
   }
 }
 

@@ -13,11 +13,13 @@
 namespace kelvarin {
 
 // Each output pixel of one axis mixes two frame pixels: weight / 256 of the
-// second.
+// second. Neighbours that read the same (most of them, in a large window)
+// form a run, so that a row is filled and a line copied a run at a time.
 struct ScaleAxis {
   std::vector<int> first;
   std::vector<int> second;
   std::vector<std::uint32_t> weight;
+  std::vector<int> runEnd;  // for each output pixel, the end of its run
 };
 
 struct Scaler {
@@ -32,8 +34,8 @@ int UpscaleFactor(int output, int size);
 
 // The sharp picture of w x h output pixels.
 Scaler SharpScaler(int w, int h);
-// Every screen pixel factor x factor output pixels.
-Scaler IntegerScaler(int factor);
+// Every screen pixel fx x fy output pixels.
+Scaler IntegerScaler(int fx, int fy);
 
 // The output pixels that read any frame pixel of changed.
 PixelRect OutputArea(const Scaler& scaler, const PixelRect& changed);

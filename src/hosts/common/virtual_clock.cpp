@@ -40,13 +40,37 @@ std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc) {
   return TimeOfDayAt(clock);
 }
 
-void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
+namespace {
+
+// A wait that is timed stays so through every grant it needs.
+void Pass(VirtualClock& clock, Machine& pc, std::int64_t moment, bool timed) {
   while (moment > clock.granted) {
     clock.now = clock.granted;
+    if (timed) clock.lastActive = clock.now;
     clock.outOfTime(pc);
     if (clock.granted > clock.now && clock.timeGranted) clock.timeGranted(clock.granted);
   }
   if (moment > clock.now) clock.now = moment;
+}
+
+}  // namespace
+
+bool WaitsForInputOnly(const VirtualClock& clock) {
+  return clock.now - clock.lastActive >= OnlyLookingMicros;
+}
+
+std::int64_t ReadNow(VirtualClock& clock) {
+  clock.lastActive = clock.now;
+  return clock.now;
+}
+
+void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment) {
+  clock.lastActive = clock.now;
+  Pass(clock, pc, moment, true);
+}
+
+void LookAtInput(VirtualClock& clock, Machine& pc) {
+  Pass(clock, pc, clock.now + InputLookMicros, false);
 }
 
 void GrantRealTime(VirtualClock& clock, std::int64_t& realBase, std::int64_t realNow) {
@@ -60,6 +84,7 @@ void GrantRealTime(VirtualClock& clock, std::int64_t& realBase, std::int64_t rea
 }
 
 void DeliverInput(VirtualClock& clock, Machine& pc, const HostInput& input) {
+  clock.lastActive = clock.now;
   HostInput seen = input;
   switch (input.kind) {
     case HostInput::Kind::Key:

@@ -32,6 +32,9 @@ struct VirtualClock {
   std::int64_t now = 0;       // microseconds since the start
   std::int64_t granted = 0;   // the game may run up to this moment
   std::int64_t dayStart = 0;  // the time of day at the start, microseconds since midnight
+  // The moment the game was last handed input, read the time, or waited
+  // for anything but a look at its input (a tick, a page shown, a tone).
+  std::int64_t lastActive = 0;
   // Called when the game needs time beyond its grant, with now at the
   // granted moment: the host delivers its input and grants more (or ends
   // the program). It may grant nothing, and is then called again.
@@ -53,9 +56,19 @@ std::int64_t TimeOfDayAt(const VirtualClock& clock);
 // returns the time of day once they have passed.
 std::int64_t ReadTimeOfDay(VirtualClock& clock, Machine& pc);
 
+// A game that has only looked at its input for this long, with none
+// coming, waits for input with nothing timed on the screen: a host may
+// sleep until input comes, granting no time.
+constexpr std::int64_t OnlyLookingMicros = 100000;
+bool WaitsForInputOnly(const VirtualClock& clock);
+
+// The clock's now, read by the game.
+std::int64_t ReadNow(VirtualClock& clock);
 // Lets virtual time pass up to moment, asking the host for more time
 // whenever the game has used its grant.
 void WaitUntil(VirtualClock& clock, Machine& pc, std::int64_t moment);
+// A look at the input: InputLookMicros pass, and nothing timed is asked.
+void LookAtInput(VirtualClock& clock, Machine& pc);
 
 // The grant of a host that follows real time (the window, the page): the
 // real time since realBase (the real moment of virtual 0), in whole

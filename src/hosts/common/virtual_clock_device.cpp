@@ -4,7 +4,7 @@
 
 namespace kelvarin {
 
-std::int64_t VirtualClockDevice::Now() { return Clock().now; }
+std::int64_t VirtualClockDevice::Now() { return ReadNow(Clock()); }
 
 std::int64_t VirtualClockDevice::TimeOfDay() {
   if (!machine_) throw std::logic_error("the time of day was read before Attach");
@@ -14,5 +14,7 @@ std::int64_t VirtualClockDevice::TimeOfDay() {
 void VirtualClockDevice::WaitUntil(Machine& pc, std::int64_t moment) {
   kelvarin::WaitUntil(Clock(), pc, moment);
 }
+
+void VirtualClockDevice::LookAtInput(Machine& pc) { kelvarin::LookAtInput(Clock(), pc); }
 
 }  // namespace kelvarin

@@ -18,6 +18,7 @@ std::string RunReply(const VirtualClock& clock) { return "ok " + std::to_string(
 HeadlessDevice::HeadlessDevice(std::istream& commands, std::ostream& replies,
                                HeadlessOptions options)
     : commands_(commands), replies_(replies) {
+  UseClock(session_.clock);
   today_ = options.date;
   session_.clock.dayStart = options.clockStart;
   session_.clock.outOfTime = [this](Machine& pc) { GrantMore(pc); };

@@ -24,10 +24,6 @@ class HeadlessDevice : public VirtualClockDevice {
   HeadlessDevice(const HeadlessDevice&) = delete;
   HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
-  // The virtual clock, which `run` grants; a read of the time of day or a
-  // wait beyond the grant reads and carries out commands until a `run`
-  // grants more.
-  VirtualClock& Clock() override { return session_.clock; }
   // What `state` answers; until it is set, there is no game to describe.
   void SetStateReporter(std::function<std::string()> reporter);
   // Records the time granted and the input from now on; the recorder must
@@ -39,6 +35,8 @@ class HeadlessDevice : public VirtualClockDevice {
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;
+  // Time is granted by `run`: a read of the time of day or a wait beyond the
+  // grant reads and carries out commands until a `run` grants more.
   void CharacterScreenChanged(const CharacterScreen& screen) override;
 
  private:

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/common/away.h"
 #include "hosts/common/console_echo.h"
 #include "hosts/common/frame.h"
 #include "hosts/common/host_clock.h"
@@ -25,6 +26,7 @@
 #include "hosts/common/virtual_clock.h"
 #include "hosts/png/png.h"
 #include "hosts/sdl/message_box.h"
+#include "hosts/sdl/sdl_gamepad.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/sdl_window.h"
@@ -36,6 +38,8 @@ namespace kelvarin {
 
 // A saved screenshot's name stays in the window's title this long.
 constexpr std::int64_t SavedTitleMicros = 2000000;
+// A window manager frames a new window within this time.
+constexpr std::int64_t FramingMicros = 2000000;
 
 struct SdlHost final : SliceSteps {
   WindowStart start;
@@ -51,7 +55,11 @@ struct SdlHost final : SliceSteps {
   bool windowOpen = false;
   GameWindow window;
   Presenter presenter;
-  std::int64_t titleUntil = 0;      // real micros: the title names a saved screenshot until then
+  std::int64_t titleUntil = 0;     // real micros: the title names a saved screenshot until then
+  std::string title = "Kelvarin";  // the title the window has, but for a screenshot's name
+  Presence presence;
+  std::int64_t framedBy = 0;  // real micros: a window manager frames the window by then, if at all
+  SdlPads pads;
   std::FILE* presentLog = nullptr;  // a line for every present, when asked for
 
   SdlSpeaker speaker;
@@ -68,6 +76,8 @@ struct SdlHost final : SliceSteps {
   std::int64_t WakeMoment(const Machine& pc, std::int64_t sliceEnd) override;
   void SleepUntil(std::int64_t moment) override;
   std::int64_t GrantLimit() override;
+  bool Away() override { return IsAway(presence); }
+  bool MayRest(const Machine& pc) override;
 };
 
 namespace {
@@ -97,6 +107,8 @@ void OpenWindow(SdlHost& host) {
   LeaveRawMode(host.terminalInput);
   host.windowOpen = true;
   host.presenter.redraw = true;
+  host.framedBy = Micros(host.real) + FramingMicros;
+  StartPads(host.pads);
   host.slices.frameMicros = host.presenter.frameMicros = DisplayFrameMicros(host.window);
 }
 
@@ -135,8 +147,14 @@ bool WriteScreenshot(const SdlHost& host, const Machine& pc, const std::string& 
   return WritePng(path, picture.data(), view.w, view.h);
 }
 
-const char* WindowTitle(const SdlHost& host) {
-  return host.replayOver ? "Kelvarin: the replay has ended" : "Kelvarin";
+// The title says when the game stands still for the player being away,
+// what the gamepad is choosing, or that a replay has ended.
+std::string WindowTitle(const SdlHost& host, const Machine& pc) {
+  if (IsAway(host.presence)) return "Kelvarin: paused";
+  if (host.replayOver) return "Kelvarin: the replay has ended";
+  const std::string prompt =
+      host.pads.open.empty() ? "" : PadPrompt(host.pads.mapping, PadContextOf(pc));
+  return prompt.empty() ? "Kelvarin" : "Kelvarin: " + prompt;
 }
 
 // What the player sees, at 4:3 as the sharp window shows it, into the next
@@ -151,11 +169,15 @@ void SaveScreenshot(SdlHost& host, const Machine& pc) {
   host.titleUntil = Micros(host.real) + SavedTitleMicros;
 }
 
-// The title back once a screenshot's name has been shown long enough.
-void RestoreTitle(SdlHost& host, std::int64_t now) {
-  if (host.titleUntil == 0 || now < host.titleUntil) return;
+// The title as the host stands, once a screenshot's name has been shown
+// long enough.
+void UpdateTitle(SdlHost& host, const Machine& pc, std::int64_t now) {
+  if (host.titleUntil != 0 && now < host.titleUntil) return;
+  std::string title = WindowTitle(host, pc);
+  if (host.titleUntil == 0 && title == host.title) return;
   host.titleUntil = 0;
-  SDL_SetWindowTitle(host.window.window, WindowTitle(host));
+  host.title = std::move(title);
+  SDL_SetWindowTitle(host.window.window, host.title.c_str());
 }
 
 void Deliver(SdlHost& host, Machine& pc, const HostInput& input) {
@@ -206,6 +228,33 @@ void HandleKeyDown(SdlHost& host, Machine& pc, const SDL_KeyboardEvent& event) {
   }
 }
 
+// Focus and minimising tell whether the player is there. The first moves
+// are the window manager framing the window.
+void HandleWindowEvent(SdlHost& host, const SDL_WindowEvent& event) {
+  host.presenter.redraw = true;
+  if (!host.window.framed && Micros(host.real) < host.framedBy)
+    host.window.framed = KeepFrameOnDisplays(host.window.window);
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      host.presence.focused = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      host.presence.focused = false;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      host.presence.minimised = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      host.presence.minimised = false;
+      break;
+    default:
+      break;
+  }
+}
+
 // The player's input goes to the game, but not while a replay plays.
 void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
   const bool player = !host.replay;
@@ -213,8 +262,14 @@ void HandleEvent(SdlHost& host, Machine& pc, const SDL_Event& event) {
     case SDL_QUIT:
       throw ProgramEnd{0, ""};
     case SDL_WINDOWEVENT:
+      HandleWindowEvent(host, event.window);
+      break;
     case SDL_RENDER_TARGETS_RESET:
       host.presenter.redraw = true;
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandlePadEvent(host.pads, event);
       break;
     case SDL_MOUSEMOTION:
       if (player) DeliverPointerAt(host, pc, event.motion.x, event.motion.y);
@@ -244,8 +299,6 @@ void DeliverReplay(SdlHost& host, Machine& pc) {
     return;
   if (script.quits) throw ProgramEnd{0, ""};
   host.replayOver = true;
-  if (host.windowOpen && host.titleUntil == 0)
-    SDL_SetWindowTitle(host.window.window, WindowTitle(host));
 }
 
 // Without a terminal the character screen shows in a message box; closing
@@ -285,6 +338,16 @@ void DeliverEvents(SdlHost& host, Machine& pc) {
   }
 }
 
+// The gamepad's input, looked at once a slice; none while a replay plays.
+void DeliverPad(SdlHost& host, Machine& pc) {
+  const std::int64_t now = Micros(host.real);
+  if (host.pads.open.empty() || host.replay || IsAway(host.presence)) return;
+  for (const HostInput& input : MapGamepad(host.pads.mapping, ReadPads(host.pads), PadContextOf(pc),
+                                           now - host.pads.lastLook))
+    Deliver(host, pc, input);
+  host.pads.lastLook = now;
+}
+
 // The real moment at which virtual now came due.
 std::int64_t RealMomentOfNow(const SdlHost& host) { return host.slices.realBase + host.clock.now; }
 
@@ -296,19 +359,30 @@ std::int64_t RealMomentOfNow(const SdlHost& host) { return host.slices.realBase 
 void SdlHost::DeliverInput(Machine& pc) {
   if (StopAsked()) throw ProgramEnd{0, ""};
   if (!windowOpen && pc.surface.graphicsMode) OpenWindow(*this);
-  if (windowOpen)
+  if (windowOpen) {
     DeliverEvents(*this, pc);
-  else
+    DeliverPad(*this, pc);
+  } else {
     ServiceConsole(*this, pc);
+  }
   if (replay) DeliverReplay(*this, pc);
 }
 
 void SdlHost::Present(Machine& pc, std::int64_t now) {
   if (windowOpen) {
     PresentChanges(*this, pc, now);
-    RestoreTitle(*this, now);
+    UpdateTitle(*this, pc, now);
   }
   StartOpeningSpeaker(speaker, real);
+  HoldSpeaker(speaker, IsAway(presence));
+}
+
+// Asleep until input comes only with the window open, nothing to present,
+// no screenshot's name to take back, no replay, and no gliding pointer.
+bool SdlHost::MayRest(const Machine& pc) {
+  constexpr std::int64_t Never = std::numeric_limits<std::int64_t>::max();
+  return windowOpen && !replay && titleUntil == 0 && PresentWake(presenter, pc, Never) == Never &&
+         !(!pads.open.empty() && PadGliding(ReadPads(pads)));
 }
 
 std::int64_t SdlHost::WakeMoment(const Machine& pc, std::int64_t sliceEnd) {
@@ -340,6 +414,7 @@ std::int64_t SdlHost::GrantLimit() {
 SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale)
     : host_(std::make_unique<SdlHost>()) {
   SdlHost& host = *host_;
+  UseClock(host.clock);
   host.start = start;
   host.scale = scale;
   host.clock.outOfTime = [&host](Machine& pc) { EndSlice(host.slices, host.clock, pc, host); };
@@ -357,11 +432,14 @@ SdlDevice::SdlDevice(const WindowStart& start, WindowScale scale)
 
 SdlDevice::~SdlDevice() {
   CloseSpeaker(host_->speaker);
+  StopPads(host_->pads);
   if (host_->presentLog) std::fclose(host_->presentLog);
   if (host_->windowOpen) CloseGameWindow(host_->window);
   LeaveRawMode(host_->terminalInput);
   SDL_Quit();
 }
+
+void SdlDevice::PauseWhenAway(bool pause) { host_->presence.pauseWhenAway = pause; }
 
 void SdlDevice::LogPresents(const std::string& path) {
   if (host_->presentLog) std::fclose(host_->presentLog);
@@ -382,8 +460,6 @@ std::optional<WindowStart> SdlDevice::WindowNow() const {
   if (!host_->windowOpen) return std::nullopt;
   return WindowStanding(host_->window);
 }
-
-VirtualClock& SdlDevice::Clock() { return host_->clock; }
 
 void SdlDevice::WarpPointer(int x, int y) {
   SdlHost& host = *host_;

@@ -38,6 +38,9 @@ class SdlDevice : public VirtualClockDevice {
   // When it ends, the game holds still (or the program ends, after `quit`).
   // The script must outlive the device.
   void Replay(const ReplayScript& script);
+  // False: the game runs on while the window has no focus or is minimised
+  // (by default it stands still until the player is back).
+  void PauseWhenAway(bool pause);
   // How the window stands now; none while it has not opened.
   std::optional<WindowStart> WindowNow() const;
   // Writes a line to the file at path for every present: the wall clock
@@ -45,7 +48,6 @@ class SdlDevice : public VirtualClockDevice {
   // (x y w h). For measuring the window from outside.
   void LogPresents(const std::string& path);
 
-  VirtualClock& Clock() override;
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;

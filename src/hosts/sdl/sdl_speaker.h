@@ -30,6 +30,9 @@ struct SdlSpeaker {
   SDL_AudioDeviceID device = 0;  // 0: no sound card, silent
   SpeakerSynth synth;
   std::vector<WaitingTone> waiting;
+  bool paused = false;        // the card is stopped where it was
+  std::int64_t pausedAt = 0;  // host micros
+  bool resting = false;       // the card is closed for a long silence
 };
 
 // Starts opening the sound card on its own thread; speaker must stay where
@@ -44,7 +47,19 @@ void CloseSpeaker(SdlSpeaker& speaker);
 // tones are laid one slice later, each at its moment.
 constexpr std::int64_t ToneLeadMicros = 20000;
 
-// Lays a tone that the game started at the real moment (host micros).
+// Lays a tone that the game started at the real moment (host micros); a
+// card paused while the speaker was silent goes on first.
 void PlayTone(SdlSpeaker& speaker, std::int64_t moment, double frequency, double seconds);
+
+// The speaker's sound dies away this long after its last tone ends.
+constexpr std::int64_t SpeakerTailMicros = 200000;
+// After this long a silence the card is closed until the next tone.
+constexpr std::int64_t SpeakerRestMicros = 2000000;
+
+// Stops the card where it is (the player is away: the tones stand still
+// with the game), or while the speaker has been silent for its tail, and
+// closes it after a long silence, so that a still game costs the card
+// nothing; otherwise lets it go on, the tones where they stood.
+void HoldSpeaker(SdlSpeaker& speaker, bool away);
 
 }  // namespace kelvarin

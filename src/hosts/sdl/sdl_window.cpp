@@ -1,7 +1,15 @@
 #include "hosts/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
+#include <vector>
+
+#if KELVARIN_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include "hosts/sdl/window_icon.h"
 #include "platform/surface.h"
@@ -12,22 +20,100 @@ namespace {
 
 constexpr Uint32 FramePixelFormat = SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB, as a Frame holds it
 
-WindowSize StartSize() {
-  SDL_Rect usable{0, 0, 2 * LogicalWidth, 2 * LogicalHeight};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  return FirstWindowSize(usable.w, usable.h);
+// The usable areas of the displays, the first display's first.
+std::vector<DisplayArea> UsableAreas() {
+  std::vector<DisplayArea> areas;
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0)
+      areas.push_back({usable.x, usable.y, usable.w, usable.h});
+  }
+  if (areas.empty()) areas.push_back({0, 0, 2 * LogicalWidth, 2 * LogicalHeight});
+  return areas;
 }
 
-// A remembered place whose corner lies on none of the displays (one that
-// has gone since) would put the window out of sight.
-bool OnADisplay(int x, int y) {
-  const SDL_Point corner{x, y};
-  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds))
-      return true;
+// The window as the settings remember it, made to fit the displays there
+// are now: a place on a display that has gone since, or a size larger than
+// the screen, would put the window out of sight.
+WindowStart FittedStart(const WindowStart& start) {
+  const std::vector<DisplayArea> areas = UsableAreas();
+  WindowStart fitted = FitOnDisplays(start, areas.data(), static_cast<int>(areas.size()));
+  if (fitted.width == 0) {
+    const WindowSize size = FirstWindowSize(areas[0].w, areas[0].h);
+    fitted.width = size.w;
+    fitted.height = size.h;
   }
-  return false;
+  return fitted;
+}
+
+// The window's size and place out of full screen: the place is the outer
+// frame's, where a window manager draws one, as the window opens at it.
+WindowStart WindowedStanding(SDL_Window* window) {
+  WindowStart standing;
+  SDL_GetWindowSize(window, &standing.width, &standing.height);
+  SDL_GetWindowPosition(window, &standing.x, &standing.y);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+    standing.x -= left;
+    standing.y -= top;
+  }
+  standing.placed = true;
+  return standing;
+}
+
+bool IsFullscreen(SDL_Window* window) {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// Full screen is the window manager's to give. With none on an X server,
+// asking for it changes nothing but SDL's idea of the window's size, which
+// would then draw a surface of the screen's size into a window of its own.
+bool ManagerGivesFullscreen(SDL_Window* window) {
+#if KELVARIN_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* x = info.info.x11.display;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     data && count == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
+// Without a window manager the window itself fills its display, without a
+// border, and goes back to its size and place after.
+void Fill(GameWindow& w, bool fill) {
+  if (fill) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &bounds) != 0)
+      return;
+    SDL_SetWindowBordered(w.window, SDL_FALSE);
+    SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(w.window, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
+    SDL_SetWindowSize(w.window, w.windowed.width, w.windowed.height);
+    SDL_SetWindowPosition(w.window, w.windowed.placed ? w.windowed.x : SDL_WINDOWPOS_CENTERED,
+                          w.windowed.placed ? w.windowed.y : SDL_WINDOWPOS_CENTERED);
+  }
+  w.filling = fill;
+}
+
+void EnterFullscreen(GameWindow& w) {
+  if (ManagerGivesFullscreen(w.window))
+    SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  else
+    Fill(w, true);
 }
 
 // With no display, SDL falls back to drawing into memory, where nobody
@@ -111,8 +197,9 @@ void PresentSurface(GameWindow& w, const Frame& frame, const PixelRect& changed,
   if (!surface) return;
   const ViewRect view = ScreenView(w.scale, surface->w, surface->h);
   if (w.scaler.width() != view.w || w.scaler.height() != view.h) {
-    w.scaler = w.scale == WindowScale::Sharp ? SharpScaler(view.w, view.h)
-                                             : IntegerScaler(view.w / ScreenWidth);
+    w.scaler = w.scale == WindowScale::Sharp
+                   ? SharpScaler(view.w, view.h)
+                   : IntegerScaler(view.w / ScreenWidth, view.h / ScreenHeight);
     whole = true;
   }
   const PixelRect area = whole ? PixelRect{0, 0, view.w, view.h} : OutputArea(w.scaler, changed);
@@ -131,6 +218,23 @@ void PresentSurface(GameWindow& w, const Frame& frame, const PixelRect& changed,
 
 }  // namespace
 
+bool KeepFrameOnDisplays(SDL_Window* window) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (IsFullscreen(window) || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0)
+    return false;
+  WindowStart outer = WindowedStanding(window);
+  outer.width += left + right;
+  outer.height += top + bottom;
+  const std::vector<DisplayArea> areas = UsableAreas();
+  const WindowStart fitted = FitOnDisplays(outer, areas.data(), static_cast<int>(areas.size()));
+  if (fitted.width != outer.width || fitted.height != outer.height)
+    SDL_SetWindowSize(window, fitted.width - left - right, fitted.height - top - bottom);
+  if (fitted.x != outer.x || fitted.y != outer.y)
+    SDL_SetWindowPosition(window, fitted.x + left, fitted.y + top);
+  return true;
+}
+
 PresentPath CheaperPresentPath() {
   // Without a render node there is no graphics card to draw: SDL's renderer
   // would draw in software through many threads, at many times the cost of
@@ -144,6 +248,8 @@ PresentPath CheaperPresentPath() {
 bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, PresentPath path,
                     std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The display's own pixels on a scaled display, each monitor its own.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // The window surface is the window system's own memory, never a texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -157,18 +263,17 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
   }
   w.scale = scale;
   w.path = path;
-  const WindowSize size = start.width > 0 ? WindowSize{start.width, start.height} : StartSize();
+  const WindowStart fitted = FittedStart(start);
   // Hidden until the renderer is made: a renderer may make the window anew.
-  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                       (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  const bool placed = start.placed && OnADisplay(start.x, start.y);
-  const int x = placed ? start.x : SDL_WINDOWPOS_CENTERED;
-  const int y = placed ? start.y : SDL_WINDOWPOS_CENTERED;
-  w.window = SDL_CreateWindow("Kelvarin", x, y, size.w, size.h, flags);
-  w.scale = scale;
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const int x = fitted.placed ? fitted.x : SDL_WINDOWPOS_CENTERED;
+  const int y = fitted.placed ? fitted.y : SDL_WINDOWPOS_CENTERED;
+  w.window = SDL_CreateWindow("Kelvarin", x, y, fitted.width, fitted.height, flags);
   if (w.window) {
     SetWindowIcon(w.window);
-    w.windowed = {false, size.w, size.h, start.placed, start.x, start.y};
+    SDL_SetWindowMinimumSize(w.window, SmallestWindowWidth, SmallestWindowHeight);
+    w.windowed = fitted;
+    w.windowed.fullscreen = false;
   }
   if (!w.window || (path == PresentPath::Texture && !MakeRenderer(w))) {
     error = SDL_GetError();
@@ -176,6 +281,8 @@ bool OpenGameWindow(GameWindow& w, const WindowStart& start, WindowScale scale, 
     return false;
   }
   SDL_ShowWindow(w.window);
+  w.framed = KeepFrameOnDisplays(w.window);
+  if (start.fullscreen) EnterFullscreen(w);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
@@ -198,18 +305,21 @@ void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, b
 }
 
 void ToggleFullscreen(GameWindow& w) {
-  const bool fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (w.filling) {
+    Fill(w, false);
+  } else if (IsFullscreen(w.window)) {
+    SDL_SetWindowFullscreen(w.window, 0);
+  } else {
+    // The window's own size and place, for the end in full screen.
+    w.windowed = WindowedStanding(w.window);
+    EnterFullscreen(w);
+  }
 }
 
 WindowStart WindowStanding(const GameWindow& w) {
-  WindowStart standing = w.windowed;
-  standing.fullscreen = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (!standing.fullscreen) {
-    SDL_GetWindowSize(w.window, &standing.width, &standing.height);
-    SDL_GetWindowPosition(w.window, &standing.x, &standing.y);
-    standing.placed = true;
-  }
+  const bool fullscreen = w.filling || IsFullscreen(w.window);
+  WindowStart standing = fullscreen ? w.windowed : WindowedStanding(w.window);
+  standing.fullscreen = fullscreen;
   return standing;
 }
 

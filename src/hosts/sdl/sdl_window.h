@@ -38,7 +38,9 @@ struct GameWindow {
   int upscaledH = 0;
   int maxTextureW = 0;
   int maxTextureH = 0;
-  WindowStart windowed;  // the size and place it opened at, kept for the end in full screen
+  WindowStart windowed;  // the size and place out of full screen, kept for the end in it
+  bool framed = false;   // a window manager's frame has been kept on the display
+  bool filling = false;  // full screen without a window manager: the window fills its display
 };
 
 // The way this machine draws: the texture where a graphics card renders,
@@ -56,6 +58,11 @@ void PresentFrame(GameWindow& w, const Frame& frame, const PixelRect& changed, b
 void ToggleFullscreen(GameWindow& w);
 // Full screen or not, and the window's size and place out of full screen.
 WindowStart WindowStanding(const GameWindow& w);
+
+// Once a window manager has framed the window (false until then), the
+// frame too is kept on the display: the window is made smaller or moved
+// where the frame would stick out.
+bool KeepFrameOnDisplays(SDL_Window* window);
 
 // Where the screen sits, in window coordinates (the pointer's).
 ViewRect PointerView(const GameWindow& w);

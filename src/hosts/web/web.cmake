@@ -6,7 +6,6 @@ set(KELVARIN_RESOURCES "" CACHE PATH "The folder of a native build's resource fi
 if(NOT EXISTS "${KELVARIN_RESOURCES}/KELVARIN.OV0")
   message(FATAL_ERROR "KELVARIN_RESOURCES must name a native build's game folder (make web does)")
 endif()
-set(KELVARIN_RESOURCE_FILES KELVARIN.OV0 KELVARIN.OV1 KELVARIN.JFT KELVARI1.JFT KELVARI2.JFT)
 
 # The game stops inside its waits (Asyncify) and ends by unwinding to main.
 set(web_link_flags -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1)
@@ -30,7 +29,8 @@ set_target_properties(kelvarin_page PROPERTIES OUTPUT_NAME kelvarin RUNTIME_OUTP
 foreach(file page.js page.css)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
-# The page names the version under the picture.
+# The page names the version under the picture, and its table of keys is
+# the game's (program/keys.txt).
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 
 add_executable(kelvarin_harness main.cpp)

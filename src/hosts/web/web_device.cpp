@@ -64,6 +64,7 @@ std::uint32_t Rgba(std::uint32_t rgb) {
 }  // namespace
 
 WebDevice::WebDevice() {
+  UseClock(clock_);
   slices_.realBase = RealNow();
   clock_.dayStart = static_cast<std::int64_t>(kelvarin_time_of_day_ms()) * 1000;
   clock_.outOfTime = [this](Machine& pc) { EndSlice(slices_, clock_, pc, *this); };

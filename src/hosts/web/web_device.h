@@ -23,7 +23,6 @@ class WebDevice final : public VirtualClockDevice, private SliceSteps {
   // delivered, the picture and the tones go to the page, the game sleeps
   // until the next display frame or input, and the real time since is
   // granted.
-  VirtualClock& Clock() override { return clock_; }
   void WarpPointer(int x, int y) override;
   void StartTone(int frequency, double durationTicks) override;
   void Bell() override;

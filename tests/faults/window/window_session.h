@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "window/x_display.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/x_display.h"
 
 namespace kelvarin::testing {
-
-bool OnPath(const std::string& program);
 
 // What the monitor shows, 640 x 350, 0xRRGGBB.
 struct Picture {
@@ -72,7 +72,7 @@ class WindowGame {
 
  private:
   std::string display_;
-  std::string folder_;
+  TempFolder folder_;
   pid_t pid_ = -1;
   unsigned long window_ = 0;
   int width_ = 0, height_ = 0;

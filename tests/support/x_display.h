@@ -14,8 +14,9 @@ namespace kelvarin::testing {
 
 class PrivateDisplay {
  public:
-  // Starts Xvfb on the first free display, with a 1280 x 1024 screen.
-  PrivateDisplay();
+  // Starts Xvfb on the first free display, with a screen of the size
+  // ("WxHxDEPTH").
+  explicit PrivateDisplay(const std::string& screen = "1280x1024x24");
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
@@ -54,6 +55,46 @@ bool PressKeys(const std::string& display, unsigned long id, const std::string& 
 bool ClickAt(const std::string& display, unsigned long id, int x, int y, int button = 1);
 // Asks the window to close, as a window manager's close button does.
 void AskToClose(const std::string& display, unsigned long id);
+// Gives the window the keyboard through the window manager, as a click on
+// it would.
+bool Activate(const std::string& display, unsigned long id);
+
+struct ScreenPlace {
+  int x = 0;
+  int y = 0;
+};
+// Where the window's top-left pixel is on the screen, frame or none.
+ScreenPlace PlaceOnScreen(const std::string& display, unsigned long id);
+
+// A window manager that decorates windows (openbox) on the display while
+// this lives; not running where the machine has none.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool Running() const { return running_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool running_ = false;
+};
+
+// A small window of another program's, shown at (x, y), for the player to
+// turn to.
+class OtherWindow {
+ public:
+  OtherWindow(const std::string& display, int x, int y, int w, int h);
+  ~OtherWindow();
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+  unsigned long Id() const { return id_; }
+
+ private:
+  void* display_ = nullptr;
+  unsigned long id_ = 0;
+};
 
 // Stands where a window manager would and hears what windows ask of it,
 // granting their wishes to show and to change while it listens.

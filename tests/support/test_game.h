@@ -1,5 +1,4 @@
-// A whole game on the fake host for the score and level-end tests, and a
-// temporary folder to be the current directory, where the score file lives.
+// A whole game on the fake host for the score, level-end and screen tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,51 +15,10 @@
 #include "game/game.h"
 #include "platform/keys.h"
 #include "support/fake_device.h"
+#include "support/files.h"
 #include "text/GETFONT.h"
 
 namespace kelvarin::testing {
-
-// A fresh folder that is the current directory while the object lives.
-class TempFolder {
- public:
-  TempFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kelvarin-scores-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
-  }
-  ~TempFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
-  // The names of the files the folder holds.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-      names.push_back(entry.path().filename().string());
-    return names;
-  }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
-
-inline std::string FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
 
 inline SurfaceImage SolidImage(int width, int height, int colour) {
   return {width, height,

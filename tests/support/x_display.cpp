@@ -1,4 +1,4 @@
-#include "x_display.h"
+#include "support/x_display.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -51,22 +51,30 @@ std::string TitleOf(Display* display, Window window) {
   return title;
 }
 
-std::optional<ShownWindow> FindWindow(Display* display, const std::string& title) {
-  Window root = 0, parent = 0;
+// The window with the title under parent, at any depth: a window manager
+// puts each window into a frame of its own.
+std::optional<ShownWindow> FindUnder(Display* display, Window parent, const std::string& title) {
+  Window root = 0, up = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-    return {};
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return {};
   std::optional<ShownWindow> found;
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
-    if (TitleOf(display, children[i]) == title &&
-        XGetWindowAttributes(display, children[i], &attributes) &&
-        attributes.map_state == IsViewable)
+    if (!XGetWindowAttributes(display, children[i], &attributes) ||
+        attributes.map_state != IsViewable)
+      continue;
+    if (TitleOf(display, children[i]) == title)
       found = ShownWindow{children[i], attributes.width, attributes.height};
+    else
+      found = FindUnder(display, children[i], title);
   }
   if (children) XFree(children);
   return found;
+}
+
+std::optional<ShownWindow> FindWindow(Display* display, const std::string& title) {
+  return FindUnder(display, DefaultRootWindow(display), title);
 }
 
 // What a window manager must do for windows to show and change at all.
@@ -87,7 +95,7 @@ void Grant(Display* x, const XEvent& event) {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(const std::string& screen) {
   int ready[2];
   if (pipe(ready) != 0) return;
   pid_ = fork();
@@ -97,7 +105,7 @@ PrivateDisplay::PrivateDisplay() {
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
     const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -196,10 +204,90 @@ void AskToClose(const std::string& display, unsigned long id) {
   XFlush(x.get());
 }
 
+bool Activate(const std::string& display, unsigned long id) {
+  const std::string command =
+      "DISPLAY=" + display + " xdotool windowactivate --sync " + std::to_string(id);
+  return std::system(command.c_str()) == 0;
+}
+
+ScreenPlace PlaceOnScreen(const std::string& display, unsigned long id) {
+  const DisplayHandle x(OpenDisplay(display));
+  ScreenPlace place;
+  Window child = 0;
+  if (x)
+    XTranslateCoordinates(x.get(), id, DefaultRootWindow(x.get()), 0, 0, &place.x, &place.y,
+                          &child);
+  return place;
+}
+
+WindowManager::WindowManager(const std::string& display) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    setenv("DISPLAY", display.c_str(), 1);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Ready once it names itself on the root window.
+  const DisplayHandle x(OpenDisplay(display));
+  if (!x || pid_ < 0) return;
+  const Atom check = XInternAtom(x.get(), "_NET_SUPPORTING_WM_CHECK", False);
+  for (int i = 0; i < 200 && !running_; ++i) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.get(), DefaultRootWindow(x.get()), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+      running_ = count == 1;
+      XFree(data);
+    }
+    if (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+OtherWindow::OtherWindow(const std::string& display, int x, int y, int w, int h) {
+  Display* d = OpenDisplay(display);
+  if (!d) return;
+  display_ = d;
+  id_ = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), 0, 0, WhitePixel(d, DefaultScreen(d)));
+  XStoreName(d, id_, "another program");
+  // Where it asks to be, whatever the window manager would choose.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = x;
+  hints.y = y;
+  hints.width = w;
+  hints.height = h;
+  XSetWMNormalHints(d, id_, &hints);
+  XMapWindow(d, id_);
+  XSync(d, False);
+}
+
+OtherWindow::~OtherWindow() {
+  if (!display_) return;
+  XDestroyWindow(static_cast<Display*>(display_), id_);
+  XCloseDisplay(static_cast<Display*>(display_));
+}
+
 WindowManagerSeat::WindowManagerSeat(const std::string& display) {
   Display* x = OpenDisplay(display);
   if (!x) return;
   XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask);
+  // Named on the root window, as a window manager names itself.
+  const Window self = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  XChangeProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False),
+                  XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&self), 1);
   XSync(x, False);
   display_ = x;
 }

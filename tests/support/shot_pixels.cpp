@@ -1,4 +1,4 @@
-#include "shot_pixels.h"
+#include "support/shot_pixels.h"
 
 #include "hosts/common/scaler.h"
 #include "platform/surface.h"
