@@ -69,7 +69,9 @@ class WineWindowTest : public ::testing::Test {
   void SetUp() override {
     if (!OnPath("Xvfb") || !OnPath("xdotool"))
       GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup)";
-    display_ = std::make_unique<PrivateDisplay>();
+    // Room for the window at twice the screen with the frame wine draws
+    // round it.
+    display_ = std::make_unique<PrivateDisplay>("1600x1200x24");
     ASSERT_TRUE(display_->Running());
     CopyResources(folder_);
     pid_ = StartUnderWine(folder_, display_->Name());
