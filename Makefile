@@ -3,13 +3,17 @@
 # make web: build the browser page into build-web/; make serve-web: serve it.
 # make windows: kelvarin.exe and its zip in build-windows/ (mingw-w64).
 # make install PREFIX=...: install the game (default /usr/local).
-# make package: a Debian package in build/package/.
+# make package: a Debian package in build-package/package/.
+# make install and make package build in build-package/, without the tests,
+# the benchmarks, the bot and the page, and need only the game's own build
+# dependencies (scripts/setup --game).
 # make dist: the source tarball of HEAD, build/dist/kelvarin-VERSION.tar.gz,
 # and its SHA-256 beside it.
 # make lint: clang-tidy over every source file (.clang-tidy holds the checks).
 # make format, make format-check: lay out every source file by .clang-format,
 # or only check that each one already is.
 BUILD ?= build
+PACKAGE_BUILD ?= build-package
 WEB_BUILD ?= build-web
 WINDOWS_BUILD ?= build-windows
 SANITIZE_BUILD ?= build-sanitize
@@ -21,13 +25,22 @@ PREFIX ?= /usr/local
 VERSION = $(shell grep -o '^project[^ ]* VERSION [0-9.]*' CMakeLists.txt | grep -o '[0-9.]*$$')
 SOURCES = $(shell find src tests bench bot tools fuzz -name '*.h' -o -name '*.cpp' | sort)
 
-.PHONY: play test build setup bench test-sanitize fuzz lint format format-check clean web serve-web windows install package dist
+.PHONY: play test build package-build setup setup-game bench test-sanitize fuzz lint format format-check clean web serve-web windows install package dist font-texts
 
 setup:
 	@./scripts/setup
 
+setup-game:
+	@./scripts/setup --game
+
 $(BUILD)/build.ninja: | setup
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja -DKELVARIN_TESTS=ON -DKELVARIN_WEB=ON
+
+$(PACKAGE_BUILD)/build.ninja: | setup-game
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DKELVARIN_TESTS=OFF -DKELVARIN_WEB=OFF
+
+package-build: setup-game $(PACKAGE_BUILD)/build.ninja
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -56,11 +69,11 @@ windows: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target kelvarin_resources kelvarin_icon_files
 	./scripts/build-windows $(WINDOWS_BUILD) $(BUILD) $(JOBS)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: package-build
+	cmake --install $(PACKAGE_BUILD) --prefix $(PREFIX)
 
-package: build
-	cd $(BUILD) && cpack -G DEB
+package: package-build
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The tarball holds what git holds at HEAD (what is not committed is not in
 # it), in one folder kelvarin-VERSION/.
@@ -71,11 +84,16 @@ dist:
 	cd $(BUILD)/dist && sha256sum kelvarin-$(VERSION).tar.gz > kelvarin-$(VERSION).tar.gz.sha256
 	@cat $(BUILD)/dist/kelvarin-$(VERSION).tar.gz.sha256
 
+# The game's texts the fonts are solved for, copied into tools/fonts/ anew
+# after an edit of them (a test says when).
+font-texts: build
+	cmake --build $(BUILD) --target font_texts
+
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
 
 test-sanitize: setup
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKELVARIN_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKELVARIN_SANITIZE=ON -DKELVARIN_TESTS=ON -DKELVARIN_WEB=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
@@ -100,4 +118,4 @@ format-check: setup
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

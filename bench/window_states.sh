@@ -48,7 +48,15 @@ cleanup() {
 trap cleanup EXIT
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-wakeups() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+# Each thread's context switches so far, a thread a line; the wake-ups
+# between two such lists are those of the threads in the second (a thread
+# that ended meanwhile takes its own with it).
+switches() {
+  for task in /proc/"$1"/task/*; do
+    awk -v t="${task##*/}" '/ctxt_switches/ { n += $2 } END { print t, n }' "$task/status" 2>/dev/null || true
+  done
+}
+woken() { awk 'FNR == NR { was[$1] = $2; next } { n += $2 - was[$1] } END { print n + 0 }' "$1" "$2"; }
 lines() { if [ -f "$1" ]; then wc -l < "$1"; else echo 0; fi; }
 micros() { date +%s%6N; }
 # Sleeps until $1 seconds after the real moment $2 (micros).
@@ -117,9 +125,9 @@ still() { sleep "$1"; }
 
 # Measures one state for $2 seconds while the command in the rest runs.
 measure() {
-  local name=$1 length=$2 before_t before_p after_t after_p before_w after_w
+  local name=$1 length=$2 before_t before_p after_t after_p after_w
   shift 2
-  before_w=$(wakeups "$game_pid")
+  switches "$game_pid" > "$folder/switches.before"
   before_t=$(ticks "$game_pid")
   before_p=$(lines "$folder/presents")
   "$@" "$length" &
@@ -127,10 +135,11 @@ measure() {
   sleep "$length"
   wait "$helper" 2>/dev/null || true
   after_t=$(ticks "$game_pid")
-  after_w=$(wakeups "$game_pid")
+  switches "$game_pid" > "$folder/switches.after"
+  after_w=$(woken "$folder/switches.before" "$folder/switches.after")
   after_p=$(lines "$folder/presents")
   say "$name" "$(awk -v t=$((after_t - before_t)) -v p=$((after_p - before_p)) -v hz="$hz" -v s="$length" \
-    -v w=$((after_w - before_w)) -v logged="$([ -f "$folder/presents" ] && echo 1 || echo 0)" \
+    -v w="$after_w" -v logged="$([ -f "$folder/presents" ] && echo 1 || echo 0)" \
     'BEGIN { printf "%.2f%%, %.0f wake-ups/s", 100 * t / hz / s, w / s; if (logged) printf ", %.1f presents/s", p / s }')"
 }
 

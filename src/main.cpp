@@ -134,7 +134,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     if (options.fullscreen || options.windowed || options.scaleSeen || !options.replay.empty())
       return "this program has no window (kelvarin has): --fullscreen, --windowed, --scale and "
              "--replay need one";
-    options.headless = true;
+    // --verify replays headless by itself.
+    options.headless = options.verify.empty();
   }
   if (options.headlessOptionSeen && !options.headless)
     return "--clock, --date and --script need --headless";

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "hosts/common/recording.h"
 #include "hosts/common/replay_script.h"
+#include "hosts/headless/harness_commands.h"
 #include "hosts/headless/headless_device.h"
 #include "run/run_game.h"
 #include "scores/score_file.h"
@@ -46,10 +47,11 @@ std::string KindOf(const std::string& note) { return note.substr(0, note.find(' 
 std::vector<Note> NotesOf(std::istream& in, int& lastLine) {
   std::vector<Note> notes;
   lastLine = 0;
-  for (std::string line; std::getline(in, line);) {
+  std::string line;
+  for (LineRead read; (read = ReadCommandLine(in, line)) != LineRead::End;) {
     ++lastLine;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.starts_with("# end ")) notes.push_back({lastLine, line.substr(6)});
+    if (read == LineRead::Line && line.starts_with("# end "))
+      notes.push_back({lastLine, line.substr(6)});
   }
   return notes;
 }
@@ -112,10 +114,10 @@ Ending Replay(std::istream& recording, const ReplayScript& script, const Disk& d
   return ending;
 }
 
+// "70.2 minutes", to a tenth.
 std::string Minutes(std::int64_t us) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.1f minute%s", static_cast<double>(us) / 60e6,
-                us == 60000000 ? "" : "s");
+  std::snprintf(text, sizeof text, "%.1f minutes", static_cast<double>(us) / 60e6);
   return text;
 }
 

@@ -53,7 +53,7 @@ class VerifyTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
     std::vector<std::string> args = {"--verify", file.string()};
     args.insert(args.end(), more.begin(), more.end());
-    return RunProgram(KELVARIN_BINARY, args, KELVARIN_GAME_DIR, {}, "", scratch_.Path());
+    return RunProgram(KELVARIN_HEADLESS_BINARY, args, KELVARIN_GAME_DIR, {}, "", scratch_.Path());
   }
 
   TempFolder scratch_;
@@ -136,6 +136,7 @@ TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
       {"an empty file", ""},
       {"bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
       {"the header further down", "run 10\n" + golden_},
+      {"one line of a megabyte", std::string(1 << 20, '#')},
   };
   for (const Case& c : cases) {
     const ProgramRun run = Verify(c.text);
@@ -143,7 +144,7 @@ TEST_F(VerifyTest, AFileThatIsNoRecordingIsRefused) {
     EXPECT_EQ(run.out, "") << c.what;
     EXPECT_NE(run.err.find("is no recording"), std::string::npos) << c.what << "\n" << run.err;
   }
-  const ProgramRun missing = RunProgram(KELVARIN_BINARY, {"--verify", "no-such.rec"},
+  const ProgramRun missing = RunProgram(KELVARIN_HEADLESS_BINARY, {"--verify", "no-such.rec"},
                                         scratch_.Path(), {}, "", scratch_.Path());
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot read the recording no-such.rec"), std::string::npos)
@@ -173,6 +174,16 @@ TEST_F(VerifyTest, OtherFilesAreNamedOnStandardErrorAndThePlayersTableIsLeftAlon
       << run.err;
   EXPECT_EQ(FileBytes(game / "KELVARIN.SCR"), table);
 
+  // Replayed through the harness, it says the same and plays on to its end.
+  const ProgramRun replayed = RunProgram(
+      game / "kelvarin", {"--headless", "--script", file.string()}, game, {}, "", scratch_.Path());
+  EXPECT_EQ(replayed.code, 0) << replayed.err;
+  EXPECT_NE(replayed.err.find("files other than the recorded game's: KELVARIN.OV1"),
+            std::string::npos)
+      << replayed.err;
+  EXPECT_NE(replayed.out.find("exit 0"), std::string::npos);
+
+  std::ofstream(game / "KELVARIN.SCR", std::ios::binary) << table;
   const ProgramRun fromTable =
       RunProgram(game / "kelvarin", {"--verify", file.string(), "--scores", "KELVARIN.SCR"}, game,
                  {}, "", scratch_.Path());

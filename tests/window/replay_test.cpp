@@ -329,7 +329,9 @@ TEST_F(ReplayWindowTest, AwayTheGameStandsStillUnlessTheSettingsSayRunOn) {
     ASSERT_NO_FATAL_FAILURE(StartTheLevel());
     std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(Activate(display_->Name(), other.Id()));
-    if (pause) EXPECT_TRUE(WaitForWindow(display_->Name(), "Kelvarin: paused", 5s));
+    if (pause) {
+      EXPECT_TRUE(WaitForWindow(display_->Name(), "Kelvarin: paused", 5s));
+    }
     std::this_thread::sleep_for(200ms);
     const std::vector<std::uint32_t> before = WindowPixels(display_->Name(), window_.id);
     std::this_thread::sleep_for(10s);

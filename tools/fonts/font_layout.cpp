@@ -6,9 +6,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "screens/FINALS_text.h"
-#include "screens/directions_text.h"
-#include "screens/maker_text.h"
+#include "game_texts.h"
 
 namespace kelvarin::fonts {
 namespace {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -67,13 +68,26 @@ void ReadVersion(std::string_view text, RecordingHeader& header) {
     header.build = std::string(text.substr(build + 8, text.size() - build - 9));
 }
 
+// One line of a header, without its end; of a longer line (a file that is
+// no recording: one line of a megabyte, or no line at all) only its first
+// HeaderLineLength characters, the rest passed over unread into memory.
+constexpr std::size_t HeaderLineLength = 4096;
+bool HeaderLine(std::istream& in, std::string& line) {
+  line.clear();
+  int c = 0;
+  while (line.size() < HeaderLineLength && (c = in.get()) != EOF && c != '\n')
+    line += static_cast<char>(c);
+  if (line.size() == HeaderLineLength) in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return c != EOF || !line.empty();
+}
+
 }  // namespace
 
 RecordingHeader ReadRecordingHeader(std::istream& in) {
   RecordingHeader header;
   std::string line;
-  if (!std::getline(in, line)) return header;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!HeaderLine(in, line)) return header;
   const std::size_t on = line.find(RecordedOn);
   if (!line.starts_with(FirstWords) || on == std::string::npos || !line.ends_with(" host"))
     return header;
@@ -82,7 +96,7 @@ RecordingHeader ReadRecordingHeader(std::istream& in) {
   const std::size_t hostAt = on + RecordedOn.size();
   header.host = line.substr(hostAt, line.size() - 5 - hostAt);
   // The rest of the header, up to its first command.
-  while (std::getline(in, line) && line.starts_with("#")) {
+  while (HeaderLine(in, line) && line.starts_with("#")) {
     if (!line.starts_with(FilesWords)) continue;
     std::istringstream words(line.substr(FilesWords.size()));
     for (std::string word; words >> word;)

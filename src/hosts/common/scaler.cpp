@@ -107,22 +107,31 @@ PixelRect OutputArea(const Scaler& scaler, const PixelRect& changed) {
 
 void Scale(const Scaler& scaler, const Frame& frame, const PixelRect& area, std::uint32_t* out,
            int pitch) {
-  std::vector<std::uint32_t> second(static_cast<std::size_t>(area.w));
+  // Frame rows scaled along x, each once: the lines go down the frame, so
+  // the two last scaled are the ones the next lines read.
+  const auto w = static_cast<std::size_t>(area.w);
+  std::vector<std::uint32_t> scaled(2 * w);
+  int scaledRow[2] = {-1, -1};
+  const auto along = [&](int row) -> const std::uint32_t* {
+    for (int k = 0; k < 2; ++k)
+      if (scaledRow[k] == row) return scaled.data() + k * w;
+    const int k = scaledRow[0] < scaledRow[1] ? 0 : 1;
+    scaledRow[k] = row;
+    ScaleRow(scaler.x, frame.data() + row * ScreenWidth, area.x, area.w, scaled.data() + k * w);
+    return scaled.data() + k * w;
+  };
   const ScaleAxis& y = scaler.y;
-  for (int j = 0; j < area.h;) {
+  for (int j = 0; j < area.h; ++j) {
     const int at = area.y + j;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(j) * pitch;
-    ScaleRow(scaler.x, frame.data() + y.first[at] * ScreenWidth, area.x, area.w, line);
+    const std::uint32_t* first = along(y.first[at]);
     const std::uint32_t weight = y.weight[at];
-    if (weight != 0) {
-      ScaleRow(scaler.x, frame.data() + y.second[at] * ScreenWidth, area.x, area.w, second.data());
-      for (int i = 0; i < area.w; ++i) line[i] = Mix(line[i], second[i], weight);
+    if (weight == 0) {
+      std::copy_n(first, w, line);
+      continue;
     }
-    // The lines of the run read the same frame rows: copies of this one.
-    const int end = std::min(y.runEnd[at], area.y + area.h) - area.y;
-    for (int k = j + 1; k < end; ++k)
-      std::copy_n(line, area.w, out + static_cast<std::ptrdiff_t>(k) * pitch);
-    j = end;
+    const std::uint32_t* second = along(y.second[at]);
+    for (std::size_t i = 0; i < w; ++i) line[i] = Mix(first[i], second[i], weight);
   }
 }
 
