@@ -2,6 +2,7 @@
 # make test: set up, build and run every test.
 # make web: build the browser page; its folder to publish is build-web/site/.
 # make serve-web: serve that folder.
+# make windows: kelvarin.exe and its zip in build-windows/ (mingw-w64).
 # make install PREFIX=...: install the game (default /usr/local).
 # make package: a Debian package in build-package/package/.
 # make install and make package build in build-package/, without the tests,
@@ -15,6 +16,7 @@
 BUILD ?= build
 PACKAGE_BUILD ?= build-package
 WEB_BUILD ?= build-web
+WINDOWS_BUILD ?= build-windows
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -24,7 +26,7 @@ PREFIX ?= /usr/local
 VERSION = $(shell grep -o '^project[^ ]* VERSION [0-9.]*' CMakeLists.txt | grep -o '[0-9.]*$$')
 SOURCES = $(shell find src tests bench bot tools fuzz -name '*.h' -o -name '*.cpp' | sort)
 
-.PHONY: play test build package-build setup setup-game bench test-sanitize fuzz lint format format-check clean web serve-web install package dist font-texts
+.PHONY: play test build package-build setup setup-game bench test-sanitize fuzz lint format format-check clean web serve-web windows install package dist font-texts
 
 setup:
 	@./scripts/setup
@@ -60,6 +62,13 @@ web: setup $(BUILD)/build.ninja
 
 serve-web: web
 	node scripts/serve-web.js $(WEB_BUILD)/site 8000
+
+# kelvarin.exe for 64-bit Windows and build-windows/kelvarin-VERSION-windows-x64.zip:
+# SDL2 built once from Debian's source into $(WINDOWS_BUILD)/sdl2, the
+# resource files and the icon from the native build's tools.
+windows: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kelvarin_resources kelvarin_icon_files
+	./scripts/build-windows $(WINDOWS_BUILD) $(BUILD) $(JOBS)
 
 install: package-build
 	cmake --install $(PACKAGE_BUILD) --prefix $(PREFIX)
@@ -110,4 +119,4 @@ format-check: setup
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

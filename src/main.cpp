@@ -19,8 +19,10 @@
 #include "game/game.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "program/folder_access.h"
 #include "program/game_folders.h"
 #include "program/keys_table.h"
+#include "program/process.h"
 #include "program/settings.h"
 #include "run/run_game.h"
 #include "scores/score_file.h"
@@ -268,10 +270,11 @@ int RunWindow(const Options& options) {
     file.seekg(0);
     replay.emplace(file);
   }
-  const std::string settingsPath = SettingsPath(EnvironmentValue("XDG_CONFIG_HOME"), HomeFolder());
+  const GameFolders folders = FindFolders(options);
+  const std::string settingsPath = SettingsFileFor(folders);
   Settings settings = LoadSettings(settingsPath);
   if (options.fullscreen || options.windowed) settings.window.fullscreen = options.fullscreen;
-  const Disk disk = FindFolders(options).disk;
+  const Disk& disk = folders.disk;
   if (!options.replay.empty()) TellOfOtherFiles(options.replay, disk);
   Recorder recorder;
   try {
@@ -307,6 +310,7 @@ int RunWindow(const Options& options) { return RunHeadless(options); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareProcess(argc, argv);
   Options options;
   if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty())
     return UsageError(problem);

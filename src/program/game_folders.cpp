@@ -1,16 +1,11 @@
 #include "program/game_folders.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/resource_files.h"
+#include "program/folder_access.h"
 
 namespace kelvarin {
 
@@ -22,22 +17,8 @@ constexpr const char* ScoreFileName = "KELVARIN.SCR";
 
 bool HoldsResources(const std::string& folder) {
   for (const char* name : ResourceFiles)
-    if (access((fs::path(folder) / name).c_str(), R_OK) != 0) return false;
+    if (!CanRead((fs::path(folder) / name).string())) return false;
   return true;
-}
-
-bool Writable(const std::string& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; }
-
-// An environment value that names a folder: an absolute path (the base
-// directory rules ignore relative ones).
-bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
-
-// The player's data folder for the game; empty when there is no home to
-// put it in.
-std::string DataFolder(const FolderPlaces& places) {
-  if (IsAbsolute(places.dataHome)) return (fs::path(places.dataHome) / "kelvarin").string();
-  if (IsAbsolute(places.home)) return (fs::path(places.home) / ".local/share/kelvarin").string();
-  return "";
 }
 
 }  // namespace
@@ -45,24 +26,6 @@ std::string DataFolder(const FolderPlaces& places) {
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-std::string HomeFolder() {
-  if (std::string home = EnvironmentValue("HOME"); !home.empty()) return home;
-  const passwd* user = getpwuid(getuid());
-  return user && user->pw_dir ? user->pw_dir : "";
-}
-
-FolderPlaces PlacesOfThisProcess(const std::string& scoresOption) {
-  FolderPlaces places;
-  std::error_code error;
-  places.current = fs::current_path(error).string();
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (!error) places.executableFolder = executable.parent_path().string();
-  places.dataHome = EnvironmentValue("XDG_DATA_HOME");
-  places.home = HomeFolder();
-  places.scoresOption = scoresOption;
-  return places;
 }
 
 GameFolders FindGameFolders(const FolderPlaces& places) {
@@ -89,10 +52,10 @@ GameFolders FindGameFolders(const FolderPlaces& places) {
     folders.found = true;
     if (i > 0) folders.disk.folder = candidate.path;
     // An installed game's folder belongs to the package, whoever may write it.
-    if (candidate.installed || !Writable(candidate.path)) {
+    if (candidate.installed || !CanWriteIn(candidate.path)) {
       // With no home to keep it in, there is no score file at all: never
       // one in the package's folder.
-      const std::string data = DataFolder(places);
+      const std::string data = PlayerDataFolder(places);
       folders.dataFolder = data;
       folders.disk.elsewhere[ScoreFileName] =
           data.empty() ? "" : (fs::path(data) / ScoreFileName).string();
@@ -104,16 +67,6 @@ GameFolders FindGameFolders(const FolderPlaces& places) {
     folders.dataFolder.clear();
   }
   return folders;
-}
-
-bool MakeFolders(const std::string& folder) {
-  std::string path;
-  for (const fs::path& part : fs::path(folder)) {
-    path = (fs::path(path) / part).string();
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat made;
-  return stat(folder.c_str(), &made) == 0 && S_ISDIR(made.st_mode);
 }
 
 bool HasScoreFile(const GameFolders& folders) {

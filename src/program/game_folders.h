@@ -35,10 +35,6 @@ struct GameFolders {
 // The value of an environment variable, empty when it is not set.
 std::string EnvironmentValue(const char* name);
 
-// $HOME, else the home folder the password database names for this user;
-// empty when neither names one.
-std::string HomeFolder();
-
 // The places of this process: its current folder, its executable, its
 // environment.
 FolderPlaces PlacesOfThisProcess(const std::string& scoresOption);

@@ -1,7 +1,5 @@
 #include "verify/verify.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -21,6 +19,7 @@
 #include "run/run_game.h"
 #include "scores/score_file.h"
 #include "shell/harness_state.h"
+#include "verify/scratch_folder.h"
 
 namespace kelvarin {
 
@@ -86,10 +85,7 @@ std::string Differences(const std::string& recorded, const std::string& replayed
 // A folder of the verification's own, removed when it is done.
 class Scratch {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "kelvarin-verify-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
+  Scratch() : path_(MakeScratchFolder()) {}
   ~Scratch() {
     std::error_code ignored;
     if (!path_.empty()) fs::remove_all(path_, ignored);

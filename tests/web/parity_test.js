@@ -1,10 +1,12 @@
-// The harness in WebAssembly under node answers as the native harness does:
-// every script of parity/ runs through both, each in a fresh copy of the game
-// folder, and the replies, the exit codes and every file the script wrote
-// (page dumps, the character screen, the score file) must be the same;
-// and again with the game recorded, the recordings the same too.
+// The harness in WebAssembly under node, or kelvarin.exe under wine, answers
+// as the native harness does: every script of parity/ runs through both,
+// each in a fresh copy of the game folder, and the replies, the exit codes
+// and every file the script wrote (page dumps, the character screen, the
+// score file) must be the same; and again with the game recorded, the
+// recordings the same too.
 //
 //   node parity_test.js NATIVE_GAME WASM_HARNESS_JS GAME_FOLDER
+//   node parity_test.js NATIVE_GAME KELVARIN_EXE GAME_FOLDER   (wine on PATH)
 'use strict';
 
 const {spawnSync} = require('child_process');
@@ -13,7 +15,11 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
-const [nativeGame, wasmHarness, gameFolder] = process.argv.slice(2).map((p) => path.resolve(p));
+const [nativeGame, otherHarness, gameFolder] = process.argv.slice(2).map((p) => path.resolve(p));
+// The other harness: the Windows program under wine, or WebAssembly under node.
+const other = otherHarness.endsWith('.exe')
+  ? {command: 'wine', args: [otherHarness], where: 'under wine'}
+  : {command: process.execPath, args: [otherHarness], where: 'in WebAssembly'};
 // The game's resource files, as the build names them.
 const Resources = process.env.KELVARIN_RESOURCE_FILES.split(',');
 const scriptFolder = path.join(__dirname, 'parity');
@@ -75,12 +81,12 @@ function sameFile(name, a, b) {
 function differences(native, wasm) {
   const found = [];
   if (native.error || wasm.error) found.push(`did not run: ${native.error || wasm.error}`);
-  if (native.code !== wasm.code) found.push(`exit code ${native.code} natively, ${wasm.code} in WebAssembly`);
+  if (native.code !== wasm.code) found.push(`exit code ${native.code} natively, ${wasm.code} ${other.where}`);
   const a = native.replies.split('\n'), b = wasm.replies.split('\n');
   const line = a.findIndex((reply, i) => reply !== b[i]);
   if (line >= 0 || a.length !== b.length) {
     const at = line >= 0 ? line : Math.min(a.length, b.length);
-    found.push(`reply ${at + 1}: "${a[at]}" natively, "${b[at]}" in WebAssembly`);
+    found.push(`reply ${at + 1}: "${a[at]}" natively, "${b[at]}" ${other.where}`);
   }
   const names = [...new Set([...Object.keys(native.files), ...Object.keys(wasm.files)])];
   for (const name of names) {
@@ -96,7 +102,7 @@ for (const name of fs.readdirSync(scriptFolder).filter((n) => n.endsWith('.scrip
   const script = path.join(scriptFolder, name);
   for (const options of [[], ['--record', 'game.rec']]) {
     const found = differences(run(nativeGame, [], script, options),
-                              run(process.execPath, [wasmHarness], script, options));
+                              run(other.command, other.args, script, options));
     const what = [name, ...options].join(' ');
     if (found.length === 0) {
       ++passed;

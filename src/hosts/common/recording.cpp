@@ -1,6 +1,5 @@
 #include "hosts/common/recording.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "hosts/common/start_clock.h"
 #include "hosts/common/version.h"
 #include "platform/keys.h"
+#include "platform/open_file.h"
 
 namespace kelvarin {
 
@@ -169,7 +169,7 @@ std::vector<std::string> EndNotes(const Surface& surface, int exitCode, const st
 Recorder::~Recorder() { End(seen_, {}); }
 
 bool Recorder::Open(const std::string& path, const RecordingStart& start, std::string& error) {
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  fd_ = OpenForWriting(path);
   if (fd_ < 0) {
     error = "cannot write the recording " + path + ": " + std::strerror(errno);
     return false;

@@ -3,9 +3,8 @@
 // echo.
 #pragma once
 
-#include <termios.h>
-
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/input.h"
@@ -15,9 +14,12 @@ namespace kelvarin {
 // True when the program has a terminal: standard input and output are both one.
 bool HasTerminal();
 
+// The terminal's mode from before raw mode, as the system keeps it.
+struct SavedTerminalMode;
+
 struct TerminalInput {
   bool raw = false;
-  termios saved{};
+  std::shared_ptr<SavedTerminalMode> saved;
 };
 
 void EnterRawMode(TerminalInput& terminal);
