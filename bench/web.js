@@ -17,10 +17,10 @@ const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../scripts/serve-web.js');
+const {Hz, processTree, cpuTicks} = require('./processes.js');
 
 const [folder, chromium = 'chromium', promptSeconds = '20', nativeBuild] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const Hz = 100;  // clock ticks a second in /proc/PID/stat on Linux
 
 function sizes() {
   for (const name of ['kelvarin.wasm', 'kelvarin.js', 'kelvarin.data', 'index.html', 'page.js']) {
@@ -33,31 +33,15 @@ function sizes() {
 // each with its kind.
 const Kinds = {renderer: /--type=renderer/, GPU: /--type=gpu-process/, audio: /utility-sub-type=audio/};
 function pageProcesses(pid) {
-  const children = {};
-  for (const entry of fs.readdirSync('/proc').filter((e) => /^\d+$/.test(e))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'latin1');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      (children[parent] = children[parent] || []).push(Number(entry));
-    } catch (error) { /* the process ended meanwhile */ }
-  }
   const found = [];
-  const walk = (p) => (children[p] || []).forEach((c) => {
-    const command = fs.readFileSync(`/proc/${c}/cmdline`, 'latin1');
-    const kind = Object.keys(Kinds).find((k) => Kinds[k].test(command));
-    if (kind) found.push({pid: c, kind});
-    walk(c);
-  });
-  walk(pid);
-  return found;
-}
-function cpuTicks(pid) {
-  try {
-    const fields = fs.readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
-    return Number(fields[11]) + Number(fields[12]);
-  } catch (error) {
-    return 0;  // the process ended meanwhile
+  for (const p of processTree(pid).slice(1)) {
+    try {
+      const command = fs.readFileSync(`/proc/${p}/cmdline`, 'latin1');
+      const kind = Object.keys(Kinds).find((k) => Kinds[k].test(command));
+      if (kind) found.push({pid: p, kind});
+    } catch { /* the process ended meanwhile */ }
   }
+  return found;
 }
 
 async function main() {

@@ -19,9 +19,9 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../scripts/serve-web.js');
+const {Hz, processTree, cpuTicks} = require('./processes.js');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const Hz = 100;  // clock ticks a second in /proc/PID/stat on Linux
 
 function options(argv) {
   const found = {seconds: 10, chromium: 'chromium', builds: []};
@@ -35,33 +35,6 @@ function options(argv) {
     process.exit(2);
   }
   return found;
-}
-
-// The browser's process and every process under it.
-function processTree(pid) {
-  const children = {};
-  for (const entry of fs.readdirSync('/proc').filter((e) => /^\d+$/.test(e))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'latin1');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      (children[parent] = children[parent] || []).push(Number(entry));
-    } catch { /* the process ended meanwhile */ }
-  }
-  const found = [pid];
-  const walk = (p) => (children[p] || []).forEach((c) => {
-    found.push(c);
-    walk(c);
-  });
-  walk(pid);
-  return found;
-}
-function cpuTicks(pid) {
-  try {
-    const fields = fs.readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
-    return Number(fields[11]) + Number(fields[12]);
-  } catch {
-    return 0;  // the process ended meanwhile
-  }
 }
 
 // Counts the page's wake-ups: every timer that fires and every animation
