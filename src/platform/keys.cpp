@@ -1,6 +1,7 @@
 // The keystrokes of the US keyboard layout: character code and scan code.
 #include "platform/keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -41,6 +42,8 @@ constexpr std::array<NamedKey, 27> NamedKeys = {{
 
 }  // namespace
 
+bool IsPrintable(char c) { return c >= 32 && c <= 126; }
+
 Keystroke KeystrokeForCharacter(char c) {
   for (const KeyRow& row : KeyRows) {
     for (std::string_view keys : {row.plain, row.shifted}) {
@@ -62,8 +65,15 @@ bool KeystrokeForName(std::string_view name, Keystroke& key) {
   return false;
 }
 
+bool KeystrokesForText(std::string_view text, std::vector<Keystroke>& keys) {
+  keys.clear();
+  if (!std::all_of(text.begin(), text.end(), IsPrintable)) return false;
+  for (const char c : text) keys.push_back(KeystrokeForCharacter(c));
+  return true;
+}
+
 bool KeystrokeForWord(std::string_view word, Keystroke& key) {
-  if (word.size() == 1 && word[0] >= 32 && word[0] <= 126) {
+  if (word.size() == 1 && IsPrintable(word[0])) {
     key = KeystrokeForCharacter(word[0]);
     return true;
   }

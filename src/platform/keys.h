@@ -4,14 +4,24 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/input.h"
 
 namespace kelvarin {
 
-// The keystroke of a printable character (32..126) on the US layout, with
-// shift where the character needs it: 'q' gives (113, 16), 'Q' (81, 16).
+// A printable character (32..126): one that a key of the US layout gives.
+bool IsPrintable(char c);
+
+// The keystroke of a printable character on the US layout, with shift where
+// the character needs it: 'q' gives (113, 16), 'Q' (81, 16).
 Keystroke KeystrokeForCharacter(char c);
+
+// The keystrokes that type a text, one a character; false, with none, when
+// a character of it is one that no key gives (a tab, DEL, a byte of UTF-8).
+bool KeystrokesForText(std::string_view text, std::vector<Keystroke>& keys);
+// What the harness and the replay say of such a text.
+constexpr std::string_view UntypableText = "text holds a character that no key gives";
 
 // The keystroke of a named key: Space Enter Backspace Escape Tab Up Down Left
 // Right Home End PgUp PgDn Ins Del F1..F12. False for an unknown name.

@@ -42,12 +42,6 @@ void DrawInitials(Game& game, const std::string& text) {
   DrawText(game, text, FieldX, FieldY, Colour(0), game.TitleFont);
 }
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The dialog that announces a score in the top ten and takes the initials.
 void AnnounceTopTenScore(Game& game) {
   Surface& screen = game.pc.surface;
@@ -113,8 +107,9 @@ std::string EnterInitials(Game& game) {
       DrawInitials(game, name);
     }
   }
+  // Every initial taken is a digit, a letter or one of the signs between
+  // them, never a blank, so the name needs no trimming.
   UpperCase(name);
-  name = Trimmed(name);
   return name.empty() ? "???" : name;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "hosts/common/replay_script.h"
 #include "hosts/headless/harness_commands.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
@@ -94,9 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"pixel 0", AnError}, ReplyCase{"pixel 0 0 0 0", AnError},
         ReplyCase{"key", AnError}, ReplyCase{"key Fx", AnError}, ReplyCase{"key a b", AnError},
         ReplyCase{"text", AnError}, ReplyCase{"text a\tb", AnError},
-        ReplyCase{"text caf\xc3\xa9", AnError}, ReplyCase{"dump", AnError},
-        ReplyCase{"dump f 2", AnError}, ReplyCase{"shot", AnError}, ReplyCase{"shot a b", AnError},
-        ReplyCase{"console", AnError}, ReplyCase{"quit now", AnError}));
+        ReplyCase{"text caf\xc3\xa9", AnError}, ReplyCase{"text a\x7f", AnError},
+        ReplyCase{"dump", AnError}, ReplyCase{"dump f 2", AnError}, ReplyCase{"shot", AnError},
+        ReplyCase{"shot a b", AnError}, ReplyCase{"console", AnError},
+        ReplyCase{"quit now", AnError}));
 
 TEST_F(CommandTest, KeysGoIntoTheKeyboardBuffer) {
   Reply("key q");
@@ -111,6 +113,26 @@ TEST_F(CommandTest, KeysGoIntoTheKeyboardBuffer) {
 TEST_F(CommandTest, RefusedTextDeliversNothing) {
   EXPECT_EQ(Reply("text ab\x01").rfind("error", 0), 0u);
   EXPECT_TRUE(pc.keyboard.keys.empty());
+}
+
+// A recording must replay as it was played: the harness takes a text just
+// when the replay reader does, character by character, and types the same.
+// (A line end ends the line for both.)
+TEST_F(CommandTest, TextTakesJustTheCharactersTheReplayTakes) {
+  for (int c = 1; c < 256; ++c) {
+    if (c == '\n' || c == '\r') continue;
+    const std::string line = std::string("text a") + static_cast<char>(c);
+    pc.keyboard.keys.clear();
+    const bool harnessTakes = Reply(line) == "ok";
+    std::istringstream script(line + "\n");
+    ReplayReader replay(script);
+    std::vector<std::pair<int, int>> replayed, typed;
+    for (const ScriptInput* input = replay.Next(); input; replay.Take(), input = replay.Next())
+      replayed.emplace_back(input->input.key.character, input->input.key.scan);
+    for (const Keystroke& key : pc.keyboard.keys) typed.emplace_back(key.character, key.scan);
+    EXPECT_EQ(harnessTakes, replay.Error().empty()) << "character " << c;
+    EXPECT_EQ(typed, replayed) << "character " << c;
+  }
 }
 
 TEST_F(CommandTest, PressesAreCountedPerButton) {

@@ -234,6 +234,28 @@ TEST_F(InputTest, WaitAllowedKeySaysWhatItTakesWhileItWaits) {
   EXPECT_EQ(pc.keyboard.choices, "");
 }
 
+// A wait whose key never comes fails the test at once on the test host,
+// saying what it waited for, once the budget has passed since the last
+// keystroke; a key still to come keeps it waiting however late.
+TEST_F(InputTest, AWaitForAKeyThatNeverComesFailsNamingTheWait) {
+  device.quietLookBudget = 60LL * 1000000;
+  Type("x", 1000);
+  Type("y", 50LL * 60 * 1000000);
+  std::string answer = " ";
+  WaitAllowedKey(pc, "YyNn", answer);
+  EXPECT_EQ(answer, "Y");
+  Type("x");
+  try {
+    WaitAllowedKey(pc, "YyNn", answer);
+    ADD_FAILURE() << "the wait ended without its key";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "the game looked at the input for 60 s with none queued, waiting for one of the "
+                 "keys \"YN\"");
+  }
+  EXPECT_EQ(device.now, 50LL * 60 * 1000000 + 1000 + 60LL * 1000000 + 1000);
+}
+
 TEST_F(InputTest, WaitAllowedKeyWithNothingAllowedTakesAnyCharacter) {
   Type("F2");
   Type("%");

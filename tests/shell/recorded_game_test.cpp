@@ -5,7 +5,11 @@
 // where it stopped.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 #include "support/harness_play.h"
+#include "support/process.h"
 #include "support/text_lines.h"
 
 namespace kelvarin::testing {
@@ -140,6 +144,46 @@ TEST(RecordedGameTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   EXPECT_EQ(replayed.state, played.state);
   EXPECT_EQ(replayed.page0, played.page0);
   EXPECT_EQ(replayed.page1, played.page1);
+}
+
+// The words after "kelvarin" of the header line that starts with start.
+std::vector<std::string> HeaderCommand(const std::vector<std::string>& lines,
+                                       const std::string& start) {
+  for (const std::string& line : lines)
+    if (StartsWith(line, start)) {
+      std::istringstream words(line.substr(start.size()));
+      std::vector<std::string> command(std::istream_iterator<std::string>(words), {});
+      if (!command.empty() && command.front() == "kelvarin")
+        return {command.begin() + 1, command.end()};
+    }
+  ADD_FAILURE() << "no header line " << start;
+  return {};
+}
+
+// The header's commands, copied as they stand and run in the recording's
+// folder, replay it and verify it, whatever its name: one that starts with
+// "-" is not taken for an option.
+TEST(RecordedGameTest, TheHeadersCommandsPlayTheRecordingWhateverItsName) {
+  for (const std::string name : {"game.rec", "-x.rec"}) {
+    HarnessOptions options = Recording();
+    options.arguments = {"--record", name};
+    HarnessClient game(options);
+    game.Run(3000);
+    game.Send("press left");
+    game.Run(2000);
+    EXPECT_EQ(game.Send("quit"), "exit 0") << name;
+    const std::vector<std::string> header = Lines(game.ReadFile(name));
+    for (const std::string start : {"# replay: ", "#  check: "}) {
+      ProcessStart run;
+      run.program = KELVARIN_HEADLESS_BINARY;
+      run.arguments = HeaderCommand(header, start);
+      run.folder = game.Folder();
+      run.output.file = run.folder / "said.txt";
+      run.errorToOutput = true;
+      EXPECT_EQ(WaitForExit(StartProcess(run), std::chrono::seconds(60)), 0)
+          << name << ", " << start << FileBytes(run.output.file);
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // A host for unit tests: time passes only in waits and never blocks, input
-// comes from what the test queues, tones are recorded.
+// comes from what the test queues, tones are recorded. A game that goes on
+// looking at the input long after the test's input has run out waits for
+// what never comes: the test fails then, naming the wait.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +40,9 @@ class FakeDevice : public Device {
   // Called at every wait, once the clock has moved: a test's look at the
   // screen as it stands, or its input at a moment.
   std::function<void(Machine&)> onWait;
+  // The virtual time the game may spend doing nothing but look at the
+  // input while none is queued, far past any wait a test plays out.
+  std::int64_t quietLookBudget = 10LL * 60 * 1000000;
 
   std::int64_t Now() override { return now; }
   // The read takes its time first, so the time of day is always dayStart
@@ -51,6 +57,21 @@ class FakeDevice : public Device {
     if (moment > now) now = moment;
     if (onWait) onWait(pc);
     DeliverDueKeys(pc);
+    if (!looking_) quietSince_ = now;
+  }
+  // Thrown out of the game, so that the test ends in milliseconds with the
+  // wait named rather than spinning until it times out.
+  void LookAtInput(Machine& pc) override {
+    looking_ = true;
+    Device::LookAtInput(pc);
+    looking_ = false;
+    if (!pendingKeys.empty() || !pc.keyboard.keys.empty() || pc.mouse.presses[LeftButton] != 0 ||
+        pc.mouse.presses[RightButton] != 0)
+      quietSince_ = now;
+    else if (now - quietSince_ > quietLookBudget)
+      throw std::runtime_error("the game looked at the input for " +
+                               std::to_string((now - quietSince_) / 1000000) +
+                               " s with none queued, waiting for " + WaitName(pc.keyboard));
   }
   void DeliverDueKeys(Machine& pc) {
     std::vector<Timed> later;
@@ -73,6 +94,22 @@ class FakeDevice : public Device {
   void CharacterScreenChanged(const CharacterScreen& screen) override {
     consoleLines = screen.lines;
   }
+
+ private:
+  static std::string WaitName(const KeyboardBuffer& keyboard) {
+    switch (keyboard.asked) {
+      case KeysAsked::Initials:
+        return "the initials";
+      case KeysAsked::OneOf:
+        return "one of the keys \"" + keyboard.choices + "\"";
+      case KeysAsked::Anything:
+        break;
+    }
+    return "any key or press";
+  }
+
+  bool looking_ = false;
+  std::int64_t quietSince_ = 0;
 };
 
 }  // namespace kelvarin::testing

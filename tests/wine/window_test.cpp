@@ -93,12 +93,13 @@ class WineWindowTest : public ::testing::Test {
     const ShownWindow now = WindowNow(display_->Name(), window_.id);
     return ScreenPixelsOfShot(WindowPixels(display_->Name(), window_.id), now.width, now.height);
   }
-  // The prompt's box for level 1, which stands in the middle of the screen
-  // until a click.
+  // The prompt's box for level 1, which stands in the middle of the red
+  // board until a click. (The title's panel is as yellow, on black: the
+  // game makes its score file after the title.)
   bool PromptShown() const {
-    constexpr std::uint32_t Yellow = 0xffff55;
+    constexpr std::uint32_t Yellow = 0xffff55, Red = 0xaa0000;
     const std::vector<std::uint32_t> pixels = Screen();
-    return !pixels.empty() && pixels[175 * 640 + 320] == Yellow;
+    return !pixels.empty() && pixels[175 * 640 + 320] == Yellow && pixels[60 * 640 + 150] == Red;
   }
   // The program ended with code 0, its score file whole and nothing beside
   // it, and the window's settings kept beside the game, in its own folder.

@@ -25,14 +25,17 @@ namespace {
 
 // A name the header can show in a command to copy: anything else (a blank,
 // a quote, a line break) is shown as FILE, so that no name can add a line
-// to the script or a word to the command.
+// to the script or a word to the command. A name that starts with "-" is
+// shown from the current folder, so that the command does not read it as
+// an option.
 std::string NameForCommand(const std::string& path) {
   for (const char c : path) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        std::string_view("._-+/").find(c) != std::string_view::npos;
     if (!plain) return "FILE";
   }
-  return path.empty() || path[0] == '-' ? "FILE" : path;
+  if (path.empty()) return "FILE";
+  return path[0] == '-' ? "./" + path : path;
 }
 
 constexpr std::string_view FirstWords = "# Kelvarin ";

@@ -97,13 +97,9 @@ void ReplayReader::ReadCommand(const std::string& line) {
   } else if (name == "key" && args.size() == 1 && KeystrokeForWord(args[0], key)) {
     Take(KeyInput(key));
   } else if (name == "text" && line.find("text ") != std::string::npos) {
-    for (const char c : line.substr(line.find("text ") + 5)) {
-      if (!KeystrokeForWord(std::string(1, c), key)) {
-        problem = "text holds a character that no key gives";
-        break;
-      }
-      Take(KeyInput(key));
-    }
+    std::vector<Keystroke> keys;
+    if (!KeystrokesForText(line.substr(line.find("text ") + 5), keys)) problem = UntypableText;
+    for (const Keystroke typed : keys) Take(KeyInput(typed));
   } else if (name == "move" && args.size() == 2 && ReadNumber(args[0], x) &&
              ReadNumber(args[1], y)) {
     Take(PointerInput(x, y));

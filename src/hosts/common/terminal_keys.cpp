@@ -60,7 +60,7 @@ void DeliverTerminalBytes(KeyboardBuffer& keyboard, std::string_view bytes) {
     }
     if (const char* name = NameIn(ControlKeys, byte))
       DeliverNamed(keyboard, name);
-    else if (byte >= 32 && byte <= 126)
+    else if (IsPrintable(byte))
       DeliverKey(keyboard, KeystrokeForCharacter(byte));
     else if (byte > 0 && byte < 32)
       DeliverKey(keyboard, {static_cast<std::uint8_t>(byte), 0});

@@ -56,8 +56,6 @@ bool ParsePage(const Command& command, std::size_t at, int& page) {
          (ParseNumber(command.words[at], page) && (page == 0 || page == 1));
 }
 
-bool IsPrintable(char c) { return c >= 32 && c <= 126; }
-
 std::string FileError(std::string_view name) { return Error("cannot write " + std::string(name)); }
 
 bool WriteBytes(HarnessSession& session, std::string_view name, const void* bytes,
@@ -88,9 +86,9 @@ Reply Key(HarnessSession& session, Machine& pc, const Command& command) {
 
 Reply Text(HarnessSession& session, Machine& pc, const Command& command) {
   if (command.rest.empty()) return UsageError(command);
-  for (char c : command.rest)
-    if (!IsPrintable(c)) return Error("text holds a character that no key gives");
-  for (char c : command.rest) DeliverInput(session.clock, pc, KeyInput(KeystrokeForCharacter(c)));
+  std::vector<Keystroke> keys;
+  if (!KeystrokesForText(command.rest, keys)) return Error(std::string(UntypableText));
+  for (const Keystroke key : keys) DeliverInput(session.clock, pc, KeyInput(key));
   return "ok";
 }
 

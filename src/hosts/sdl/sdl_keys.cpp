@@ -58,7 +58,7 @@ KeyMeaning MeaningOfKeyDown(const SDL_KeyboardEvent& event, Keystroke& key) {
 
 void DeliverText(KeyboardBuffer& keyboard, const char* text) {
   for (const char* p = text; *p; ++p)
-    if (*p >= 32 && *p <= 126) DeliverKey(keyboard, KeystrokeForCharacter(*p));
+    if (IsPrintable(*p)) DeliverKey(keyboard, KeystrokeForCharacter(*p));
 }
 
 }  // namespace kelvarin
