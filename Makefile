@@ -9,7 +9,8 @@
 # the benchmarks, the bot and the page, and need only the game's own build
 # dependencies (scripts/setup --game).
 # make dist: the source tarball of HEAD, build/dist/kelvarin-VERSION.tar.gz,
-# and its SHA-256 beside it.
+# and its SHA-256 beside it. make dist-check: that tarball builds and passes
+# its suite.
 # make lint: clang-tidy over every source file (.clang-tidy holds the checks).
 # make format, make format-check: lay out every source file by .clang-format,
 # or only check that each one already is.
@@ -26,7 +27,7 @@ PREFIX ?= /usr/local
 VERSION = $(shell grep -o '^project[^ ]* VERSION [0-9.]*' CMakeLists.txt | grep -o '[0-9.]*$$')
 SOURCES = $(shell find src tests bench bot tools fuzz -name '*.h' -o -name '*.cpp' | sort)
 
-.PHONY: play test build package-build setup setup-game bench test-sanitize fuzz lint format format-check clean web serve-web windows install package dist font-texts
+.PHONY: play test build package-build setup setup-game bench test-sanitize fuzz lint format format-check clean web serve-web windows install package dist dist-check font-texts
 
 setup:
 	@./scripts/setup
@@ -78,6 +79,12 @@ package: package-build
 
 # The tarball holds what git holds at HEAD (what is not committed is not in
 # it), in one folder kelvarin-VERSION/.
+# The tarball of HEAD made, unpacked in an empty folder, built and its suite
+# run there (a whole build without the page; some minutes). CI runs it; it
+# is not in make test, whose suite it would run a second time.
+dist-check: setup
+	scripts/check-dist $(CURDIR) $(VERSION)
+
 dist:
 	@git diff --quiet HEAD || echo "dist: the work tree has changes that are not committed; the tarball holds HEAD"
 	mkdir -p $(BUILD)/dist
