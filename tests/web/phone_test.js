@@ -19,12 +19,12 @@ const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {Red, Yellow, Patience, sleep, readFrame, at, count, waitForFrame, pointAt, recordPictures, thenRest, waitForRest,
-       waitForSlices, isPrompt, isPlay, isScoreBoard, startSession, runMain} = require('./page_driver.js');
+const {Red, Yellow, Black, Patience, sleep, readFrame, at, count, waitForFrame, pointAt, recordPictures, thenRest,
+       waitForRest, waitForSlices, isPrompt, isPlay, isScoreBoard, startSession, runMain} = require('./page_driver.js');
 
 const session = process.argv[2];
 const [siteFolder, chromium, scoreFixture] = process.argv.slice(3).map((p) => path.resolve(p));
-const Water = 0x5555FF, White = 0xFFFFFF, Green = 0x00AA00, Grey = 0xAAAAAA, Black = 0x000000;
+const Water = 0x5555FF, White = 0xFFFFFF, Green = 0x00AA00, Grey = 0xAAAAAA;
 // Board cell (c, r), c 1..14, r 1..11: its top-left pixel.
 const cellX = (c) => 27 + 39 * c, cellY = (r) => 26 * r - 1;
 
