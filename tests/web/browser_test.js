@@ -322,7 +322,8 @@ async function level() {
     if (laid.length < 10) return `only ${laid.length} tones laid while the countdown ran out`;
     const overlaps = tones.filter((t) => t.start !== undefined).flatMap((t, i, all) => {
       const end = i > 0 ? all[i - 1].start + all[i - 1].seconds : -Infinity;
-      return t.start < end - 1e-9 ? [`${t.frequency} Hz at ${t.start.toFixed(4)} s, ${(end - t.start).toFixed(4)} s early`] : [];
+      const early = end - t.start;
+      return early > 1e-9 ? [`${t.frequency} Hz at ${t.start.toFixed(4)} s, ${early.toFixed(4)} s early`] : [];
     });
     return overlaps.length ? `${overlaps.length} tones over the one before: ${overlaps.slice(0, 5).join('; ')}` : null;
   });

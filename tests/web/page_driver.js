@@ -172,7 +172,9 @@ async function pressPad(page, button) {
 }
 const Samples = {TitlePanel: 0, TitleSide: 1, BoardCorner: 2, Middle: 3};
 
-const isPrompt = (f) => at(f, 150, 60) === Red && at(f, 320, 150) === Yellow;
+// The level's prompt: its yellow panel in the middle of a red board, wherever
+// the well lies.
+const isPrompt = (f) => at(f, 320, 150) === Yellow && count(f, Red) > 100000;
 // The board in play: red all over but the well, no panel on it.
 const isPlay = (f) => count(f, Red) > 120000 && count(f, Yellow) === 0;
 const isPanel = (f) => count(f, Yellow) > 10000;
