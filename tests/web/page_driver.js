@@ -1,8 +1,9 @@
 // What the page's browser tests share: the page's server and Debian's
 // chromium (puppeteer-core) with a fresh profile, the frame the page shows
 // read back as pixels, the pointer placed on the picture's pixels, the
-// pictures and tones the page is given recorded as they come, and checks
-// that run in order and stop at the first failure.
+// pictures and tones the page is given recorded as they come, waits for what
+// the page shows or does (never for a stretch of real time: the machine may
+// be loaded), and checks that run in order and stop at the first failure.
 'use strict';
 
 const fs = require('fs');
@@ -16,6 +17,9 @@ const Red = 0xAA0000, Yellow = 0xFFFF55, Black = 0x000000, Water = 0x5555FF, Sco
 const Board = {x1: 66, y1: 25, x2: 611, y2: 310};
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// How long a wait for the page lasts before the check fails: far beyond what
+// the page needs on a machine shared with a whole test suite.
+const Patience = 60000;
 
 // The frame as the page shows it: 0xRRGGBB a pixel, read in one call.
 async function readFrame(page) {
@@ -39,7 +43,7 @@ function count(frame, colour, box = Board) {
 }
 
 // Waits until the frame satisfies test; the frame, or null after ms.
-async function waitForFrame(page, test, ms) {
+async function waitForFrame(page, test, ms = Patience) {
   const until = Date.now() + ms;
   do {
     const frame = await readFrame(page);
@@ -63,17 +67,33 @@ async function click(page, x, y) {
 }
 
 // Every picture the page shows, as its pixels at a few places, recorded as
-// it is drawn (the title panel shows for a moment only), the frequency of
-// every tone the page is given, and how often the game slept; and a stub of
-// navigator.getGamepads with one pad the test holds (window.kelvarinPad).
+// it is drawn (the title panel shows for a moment only); every tone the page
+// is given, with the moment it laid it on the AudioContext; how often the
+// game slept and looked at the gamepad, and whether it sleeps until input
+// now (it rests: it waits for input alone, with all it drew shown); and a
+// stub of navigator.getGamepads with one pad the test holds
+// (window.kelvarinPad). With kelvarinLagMs set, the page's main thread is
+// kept busy that long once in each slice that gives it tones, as on a
+// loaded machine: the game's next slice then brings a longer stretch of time.
 function recordPictures() {
   const Points = [[300, 60], [560, 60], [150, 60], [320, 150]];
   window.kelvarinPictures = [];
   window.kelvarinTones = [];
-  let page;
+  window.kelvarinLagMs = 0;
+  window.kelvarinSleeps = 0;
+  window.kelvarinRests = 0;
+  window.kelvarinResting = false;
+  window.kelvarinPadLooks = 0;
+  let page, lagged = false;
   // A gamepad the test holds, connected when it says so.
   window.kelvarinPad = {connected: false, buttons: Array.from({length: 17}, () => ({pressed: false})), axes: [0, 0]};
   navigator.getGamepads = () => [window.kelvarinPad.connected ? window.kelvarinPad : null];
+  // Each tone starts one oscillator, at once.
+  const startOscillator = OscillatorNode.prototype.start;
+  OscillatorNode.prototype.start = function(when) {
+    window.kelvarinTones[window.kelvarinTones.length - 1].start = when;
+    return startOscillator.call(this, when);
+  };
   Object.defineProperty(window, 'KelvarinPage', {
     configurable: true,
     get: () => page,
@@ -81,14 +101,24 @@ function recordPictures() {
       page = value;
       const tone = value.tone;
       value.tone = (frequency, seconds, ago) => {
-        window.kelvarinTones.push(frequency);
+        window.kelvarinTones.push({frequency, seconds});
         tone(frequency, seconds, ago);
+        if (!window.kelvarinLagMs || lagged) return;
+        lagged = true;
+        for (const until = performance.now() + window.kelvarinLagMs; performance.now() < until;) continue;
       };
       const sleep = value.sleep;
-      window.kelvarinSleeps = 0;
       value.sleep = (ms) => {
+        lagged = false;
         ++window.kelvarinSleeps;
-        return sleep(ms);
+        if (ms === Infinity) ++window.kelvarinRests;
+        window.kelvarinResting = ms === Infinity;
+        return sleep(ms).then(() => window.kelvarinResting = false);
+      };
+      const gamepad = value.gamepad;
+      value.gamepad = (...args) => {
+        ++window.kelvarinPadLooks;
+        return gamepad(...args);
       };
       const present = value.present;
       value.present = (...args) => {
@@ -103,7 +133,7 @@ function recordPictures() {
   });
 }
 // The index of the first recorded picture from index from that test takes.
-async function waitForPicture(page, test, from, ms) {
+async function waitForPicture(page, test, from, ms = Patience) {
   const until = Date.now() + ms;
   do {
     const pictures = await page.evaluate(() => window.kelvarinPictures);
@@ -113,9 +143,38 @@ async function waitForPicture(page, test, from, ms) {
   } while (Date.now() < until);
   return -1;
 }
+// Does act (a key, a tap), then waits until the game rests again: what act
+// brought is all shown and the game waits for the next input.
+async function thenRest(page, act) {
+  const rests = await page.evaluate(() => window.kelvarinRests);
+  await act();
+  await page.waitForFunction((n) => window.kelvarinResting && window.kelvarinRests > n,
+                             {timeout: Patience, polling: 50}, rests);
+}
+// Waits until the game rests.
+const waitForRest = (page) => page.waitForFunction(() => window.kelvarinResting, {timeout: Patience, polling: 50});
+// Waits until the game has had n more slices of its time (each at least a
+// display frame of it, however slowly the page runs).
+async function waitForSlices(page, n) {
+  const sleeps = await page.evaluate(() => window.kelvarinSleeps);
+  await page.waitForFunction((until) => window.kelvarinSleeps >= until, {timeout: Patience, polling: 50}, sleeps + n);
+}
+// Holds a button of the stub gamepad until the page has looked at it, then
+// lets it go until the page has seen that too.
+async function pressPad(page, button) {
+  for (const pressed of [true, false]) {
+    const looks = await page.evaluate((b, down) => {
+      window.kelvarinPad.buttons[b].pressed = down;
+      return window.kelvarinPadLooks;
+    }, button, pressed);
+    await page.waitForFunction((n) => window.kelvarinPadLooks >= n + 2, {timeout: Patience, polling: 20}, looks);
+  }
+}
 const Samples = {TitlePanel: 0, TitleSide: 1, BoardCorner: 2, Middle: 3};
 
-const isPrompt = (f) => at(f, 150, 60) === Red && at(f, 320, 150) === Yellow;
+// The level's prompt: its yellow panel in the middle of a red board, wherever
+// the well lies.
+const isPrompt = (f) => at(f, 320, 150) === Yellow && count(f, Red) > 100000;
 // The board in play: red all over but the well, no panel on it.
 const isPlay = (f) => count(f, Red) > 120000 && count(f, Yellow) === 0;
 const isPanel = (f) => count(f, Yellow) > 10000;
@@ -132,11 +191,10 @@ async function startSession(pageFolder, chromium) {
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                 '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args});
+  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args, timeout: Patience});
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
-
 
   let passed = 0, failed = 0, stopped = false;
   async function check(name, body) {
@@ -188,7 +246,7 @@ function runMain(main) {
 }
 
 module.exports = {
-  Width, Height, Red, Yellow, Black, Water, ScoreBoardBlue, Board, Samples, sleep, readFrame, at, count,
-  waitForFrame, pointAt, click, recordPictures, waitForPicture, isPrompt, isPlay, isPanel, isScoreBoard,
-  startSession, runMain,
+  Width, Height, Red, Yellow, Black, Water, ScoreBoardBlue, Board, Samples, Patience, sleep, readFrame, at, count,
+  waitForFrame, pointAt, click, recordPictures, waitForPicture, thenRest, waitForRest, waitForSlices, pressPad,
+  isPrompt, isPlay, isPanel, isScoreBoard, startSession, runMain,
 };

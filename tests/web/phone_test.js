@@ -1,25 +1,29 @@
 // The page on a phone held sideways (844 x 390, device scale 3, touch), in
-// Debian's chromium: the picture takes the whole height with the buttons
-// beside it; the manifest names icons of 192 and 512 pixels that exist and an
-// offline copy controls the page; a whole game by touch alone (taps on the
-// picture and on the page's buttons, the initials typed into the page's
-// field; no mouse event and no key sent by the test): a level played and
-// lost, the initials, the score board, N, the exit screen and E, with the
-// initials in the score file the browser keeps; the countdown stands still
-// while the tab is hidden and goes on after a tap; the page reloaded with the
-// network cut plays; a new build served over it is announced and then runs.
+// Debian's chromium, in sessions that each start their own browser:
+//   page: the picture takes the whole height with the buttons beside it; the
+//     manifest names icons of 192 and 512 pixels that exist and an offline
+//     copy controls the page; the page reloaded with the network cut plays;
+//     a new build served over it is announced and then runs;
+//   away: the countdown stands still while the tab is hidden and goes on
+//     after a tap;
+//   game: a whole game by touch alone (taps on the picture and on the page's
+//     buttons, the initials typed into the page's field; no mouse event and
+//     no key sent by the test): a level played and lost, the initials, the
+//     score board, N, the exit screen and E, with the initials and the
+//     browser's date in the score file the browser keeps.
 //
-//   node phone_test.js SITE_FOLDER CHROMIUM SCORE_FIXTURE
+//   node phone_test.js SESSION SITE_FOLDER CHROMIUM SCORE_FIXTURE
 'use strict';
 
 const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {Red, Yellow, sleep, readFrame, at, count, waitForFrame, pointAt, isPrompt, isPlay, isScoreBoard, startSession,
-       runMain} = require('./page_driver.js');
+const {Red, Yellow, Black, Patience, sleep, readFrame, at, count, waitForFrame, pointAt, recordPictures, thenRest,
+       waitForRest, waitForSlices, isPrompt, isPlay, isScoreBoard, startSession, runMain} = require('./page_driver.js');
 
-const [siteFolder, chromium, scoreFixture] = process.argv.slice(2).map((p) => path.resolve(p));
+const session = process.argv[2];
+const [siteFolder, chromium, scoreFixture] = process.argv.slice(3).map((p) => path.resolve(p));
 const Water = 0x5555FF, White = 0xFFFFFF, Green = 0x00AA00, Grey = 0xAAAAAA;
 // Board cell (c, r), c 1..14, r 1..11: its top-left pixel.
 const cellX = (c) => 27 + 39 * c, cellY = (r) => 26 * r - 1;
@@ -60,27 +64,36 @@ async function iconSize(page, src) {
   }, src);
 }
 
-async function main() {
+// The browser on a phone on the page in folder, its pictures and tones
+// recorded from the start.
+async function openPhone(folder) {
+  const opened = await startSession(folder, chromium);
+  await opened.page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                 isLandscape: true});
+  await opened.page.evaluateOnNewDocument(recordPictures);
+  return opened;
+}
+// The first check: the page loads to the prompt, and a tap begins the level.
+async function begin({page, url, check, expect}) {
+  let frame = null;
+  await check('the page loads to the level-1 prompt, and a tap begins the level', async () => {
+    await page.goto(url);
+    if (!await waitForFrame(page, isPrompt)) return 'no prompt in time';
+    await tapPixel(page, 320, 175);
+    frame = await waitForFrame(page, isPlay);
+    return expect(frame, 'board after the tap');
+  });
+  return frame;
+}
+
+async function pageSession() {
   // A copy of the site, so that a new build can be served over it.
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-site-'));
   fs.cpSync(siteFolder, site, {recursive: true});
-  const {page, url, check, expect, finish} = await startSession(site, chromium);
-  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-                          isLandscape: true});
-  // Only touches come from the test: any mouse or key event the page sees is
-  // counted.
-  await page.evaluateOnNewDocument(() => {
-    window.kelvarinStrayEvents = [];
-    for (const kind of ['mousedown', 'mouseup', 'keydown'])
-      window.addEventListener(kind, (event) => {
-        if (event.isTrusted && !(kind === 'keydown' && event.target.id === 'typing'))
-          window.kelvarinStrayEvents.push(kind);
-      }, true);
-  });
-
+  const {page, url, check, expect, finish} = await openPhone(site);
   await check('the page loads to the level-1 prompt, the picture the whole height, the buttons beside it', async () => {
     await page.goto(url);
-    if (!await waitForFrame(page, isPrompt, 15000)) return 'no prompt in time';
+    if (!await waitForFrame(page, isPrompt)) return 'no prompt in time';
     const layout = await page.evaluate(() => {
       const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
       return {view: box('view'), pad: box('pad'), scroll: document.documentElement.scrollHeight,
@@ -92,7 +105,6 @@ async function main() {
     if (layout.touch !== 'none') return `touch-action ${layout.touch} on the picture`;
     return layout.scroll > 390 ? 'the page scrolls' : null;
   });
-
   await check('the manifest names icons of 192 and 512 pixels, and an offline copy controls the page', async () => {
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector('link[rel="manifest"]');
@@ -106,16 +118,93 @@ async function main() {
       if (got[0] !== size || got[1] !== size) return `the ${size} icon is ${got.join(' x ')}`;
     }
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: Patience});
     return null;
   });
+  await check('the page reloaded with the network cut starts and plays to the prompt', async () => {
+    await page.setOfflineMode(true);
+    await page.reload();
+    const prompt = await waitForFrame(page, isPrompt);
+    await page.setOfflineMode(false);
+    return expect(prompt, 'prompt offline');
+  });
+  await check('a new build served over it is announced, and runs at the next load', async () => {
+    const index = path.join(site, 'index.html'), worker = path.join(site, 'sw.js');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="new">\n<title>'));
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const Version = '[^']*'/, 'const Version = \'new\''));
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('new version'),
+                               {timeout: Patience});
+    if (await page.$('meta[name="build"]')) return 'the new build ran before the next load';
+    await page.reload();
+    return await page.$('meta[name="build"]') ? null : 'the new build did not run at the next load';
+  });
+  fs.rmSync(site, {recursive: true, force: true});
+  await finish();
+}
 
-  let well = null;
-  await check('a tap begins the level, and taps pick pieces and lay one where the water leaves the well', async () => {
-    await tapPixel(page, 320, 175);
-    let frame = await waitForFrame(page, isPlay, 3000);
-    if (!frame) return 'no board after the tap';
-    well = findWell(frame);
+async function awaySession() {
+  const opened = await openPhone(siteFolder);
+  const {page, check, expect, finish} = opened;
+  await begin(opened);
+  await check('the countdown stands still while the tab is hidden, and goes on after a tap', async () => {
+    const clock = {x1: 10, y1: 258, x2: 50, y2: 280};
+    const same = (a, b) => {
+      for (let y = clock.y1; y <= clock.y2; ++y)
+        for (let x = clock.x1; x <= clock.x2; ++x) if (at(a, x, y) !== at(b, x, y)) return false;
+      return count(a, Water) === count(b, Water);
+    };
+    const other = await page.browser().newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(() => document.visibilityState);
+    if (hidden !== 'hidden') return `the tab is ${hidden} behind another`;
+    // Away, the page shows what it had and sleeps until the player is back.
+    await waitForRest(page);
+    const before = await readFrame(page);
+    await sleep(10000);
+    await page.bringToFront();
+    await other.close();
+    const after = await readFrame(page);
+    if (!same(before, after)) return 'the clock or the water moved while the tab was hidden';
+    if (await page.evaluate(() => document.getElementById('paused').hidden)) return 'the page does not say it is paused';
+    await tap(page, '#paused');
+    return expect(await waitForFrame(page, (f) => !same(f, after)), 'countdown after the tap');
+  });
+  await finish();
+}
+
+// The browser's clock set to a known day, 25 March 2031 at 09:00 local time
+// and on from there, so that the score the game saves carries its date.
+function setToday() {
+  const Real = Date, offset = new Real(2031, 2, 25, 9, 0).getTime() - Real.now();
+  window.Date = class extends Real {
+    constructor(...args) {
+      super(...(args.length ? args : [Real.now() + offset]));
+    }
+    static now() {
+      return Real.now() + offset;
+    }
+  };
+}
+const Today = '03-25-2031';
+
+async function gameSession() {
+  const opened = await openPhone(siteFolder);
+  const {page, check, expect, finish} = opened;
+  // Only touches come from the test: any mouse or key event the page sees is
+  // counted.
+  await page.evaluateOnNewDocument(() => {
+    window.kelvarinStrayEvents = [];
+    for (const kind of ['mousedown', 'mouseup', 'keydown'])
+      window.addEventListener(kind, (event) => {
+        if (event.isTrusted && !(kind === 'keydown' && event.target.id === 'typing'))
+          window.kelvarinStrayEvents.push(kind);
+      }, true);
+  });
+  await page.evaluateOnNewDocument(setToday);
+  let frame = await begin(opened);
+  await check('taps pick pieces and lay one where the water leaves the well', async () => {
+    const well = findWell(frame);
     if (!well) return 'no well on the board';
     // Pieces go onto the cell where the water leaves the well, each over the
     // one before (a dry piece is replaced), until one takes the water.
@@ -128,14 +217,17 @@ async function main() {
     };
     for (let tries = 0; tries < 8; ++tries) {
       const before = await readFrame(page);
+      // The piece is in hand once its tone has come.
+      const tones = await page.evaluate(() => window.kelvarinTones.length);
       await tapPixel(page, 45, 175);
-      await sleep(300);
+      await page.waitForFunction((n) => window.kelvarinTones.length > n, {timeout: Patience}, tones);
       await tapPixel(page, cell.x1 + 19, cell.y1 + 12);
-      // A new piece, once the cell holds still (a dry piece dissolves first).
-      frame = await waitForFrame(page, (f) => !sameCell(f, before) && count(f, Red, cell) < 39 * 26 - 50, 5000);
+      // A new piece, once the cell holds still for half a second of the
+      // game's time (a dry piece dissolves first).
+      frame = await waitForFrame(page, (f) => !sameCell(f, before) && count(f, Red, cell) < 39 * 26 - 50);
       if (!frame) return 'no piece laid';
       for (let last = frame; ; last = frame) {
-        await sleep(500);
+        await waitForSlices(page, 30);
         frame = await readFrame(page);
         if (sameCell(frame, last)) break;
       }
@@ -143,56 +235,33 @@ async function main() {
     }
     return 'no piece to take the water';
   });
-
-  await check('the countdown stands still while the tab is hidden, and goes on after a tap', async () => {
-    const clock = {x1: 10, y1: 258, x2: 50, y2: 280};
-    const same = (a, b) => {
-      for (let y = clock.y1; y <= clock.y2; ++y)
-        for (let x = clock.x1; x <= clock.x2; ++x) if (at(a, x, y) !== at(b, x, y)) return false;
-      return count(a, Water) === count(b, Water);
-    };
-    const other = await page.browser().newPage();
-    await other.bringToFront();
-    const hidden = await page.evaluate(() => document.visibilityState);
-    if (hidden !== 'hidden') return `the tab is ${hidden} behind another`;
-    await sleep(500);
-    const before = await readFrame(page);
-    await sleep(10000);
-    await page.bringToFront();
-    await other.close();
-    await sleep(500);
-    const after = await readFrame(page);
-    if (!same(before, after)) return 'the clock or the water moved while the tab was hidden';
-    if (await page.evaluate(() => document.getElementById('paused').hidden)) return 'the page does not say it is paused';
-    await tap(page, '#paused');
-    return expect(await waitForFrame(page, (f) => !same(f, after), 3000), 'countdown after the tap');
-  });
-
   await check('the level is lost and the score enters the top ten', async () => {
-    await waitForFrame(page, (f) => count(f, Water) > 400, 50000);
+    if (!await waitForFrame(page, (f) => count(f, Water) > 400, 3 * Patience)) return 'no water on the board';
     await tapKey(page, ' ');
     const panel = {x1: 210, y1: 114, x2: 453, y2: 193};
-    return expect(await waitForFrame(page, (f) => count(f, White, panel) > 15000, 60000), 'top-ten panel');
+    return expect(await waitForFrame(page, (f) => count(f, White, panel) > 15000, 3 * Patience), 'top-ten panel');
   });
-
   await check('the initials typed into the page\'s field, the score board, N, the exit screen and E', async () => {
+    // The entry opens once the panel asks for the initials, in black below
+    // the score.
+    const asking = {x1: 229, y1: 171, x2: 380, y2: 185};
+    if (!await waitForFrame(page, (f) => count(f, Black, asking) > 50)) return 'no question for the initials';
     await tap(page, '#type');
     if (await page.evaluate(() => document.activeElement?.id) !== 'typing') return 'the typing field has no focus';
     for (const character of 'KEL') await page.keyboard.sendCharacter(character);
-    if (!await waitForFrame(page, isScoreBoard, 8000)) return 'no score board after the initials';
-    await sleep(500);
+    if (!await waitForFrame(page, isScoreBoard)) return 'no score board after the initials';
+    await waitForRest(page);
     await tapPixel(page, 320, 175);
     // The question whether to play again, in its green box.
-    if (!await waitForFrame(page, (f) => at(f, 215, 120) === Green, 15000)) return 'no question to play again';
-    await tapKey(page, 'N');
-    await sleep(2500);
+    if (!await waitForFrame(page, (f) => at(f, 215, 120) === Green)) return 'no question to play again';
+    await waitForRest(page);
+    await thenRest(page, () => tapKey(page, 'N'));
     await tapKey(page, 'E');
-    await page.waitForSelector('#ended:not([hidden])', {timeout: 8000});
+    await page.waitForSelector('#ended:not([hidden])', {timeout: Patience});
     const stray = await page.evaluate(() => window.kelvarinStrayEvents);
     return stray.length ? `the page saw ${stray.join(' ')} events` : null;
   });
-
-  await check('the score file the browser keeps holds the initials typed', async () => {
+  await check('the score file the browser keeps holds the initials typed, on the browser\'s date', async () => {
     const bytes = await page.evaluate(() => new Promise((resolve) => {
       const open = indexedDB.open('/kelvarin');
       open.onerror = () => resolve(null);
@@ -205,33 +274,14 @@ async function main() {
     if (!bytes) return 'no score file';
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-scores-'));
     fs.writeFileSync(path.join(folder, 'KELVARIN.SCR'), Buffer.from(bytes));
-    const names = spawnSync(scoreFixture, ['names'], {cwd: folder, encoding: 'latin1'}).stdout.split('\n');
+    const records = spawnSync(scoreFixture, ['names'], {cwd: folder, encoding: 'latin1'}).stdout.split('\n');
     fs.rmSync(folder, {recursive: true, force: true});
-    return names.includes('KEL') ? null : `the names are ${names.join(' ')}`;
+    return records.includes(`KEL ${Today}`) ? null : `the records are ${records.join(', ')}`;
   });
-
-  await check('the page reloaded with the network cut starts and plays to the prompt', async () => {
-    await page.setOfflineMode(true);
-    await page.reload();
-    const prompt = await waitForFrame(page, isPrompt, 15000);
-    await page.setOfflineMode(false);
-    return expect(prompt, 'prompt offline');
-  });
-
-  await check('a new build served over it is announced, and runs at the next load', async () => {
-    const index = path.join(site, 'index.html'), worker = path.join(site, 'sw.js');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="new">\n<title>'));
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const Version = '[^']*'/, 'const Version = \'new\''));
-    await page.reload();
-    await page.waitForFunction(() => document.getElementById('status').textContent.includes('new version'),
-                               {timeout: 15000});
-    if (await page.$('meta[name="build"]')) return 'the new build ran before the next load';
-    await page.reload();
-    return await page.$('meta[name="build"]') ? null : 'the new build did not run at the next load';
-  });
-
-  fs.rmSync(site, {recursive: true, force: true});
   await finish();
 }
 
-runMain(main);
+const Sessions = {page: pageSession, away: awaySession, game: gameSession};
+runMain(Sessions[session] || (async () => {
+  throw new Error(`no session ${session}; the sessions are ${Object.keys(Sessions).join(', ')}`);
+}));

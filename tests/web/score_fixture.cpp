@@ -1,7 +1,8 @@
 // The score tables of the page's tests, as the game writes and reads them,
 // in KELVARIN.SCR of the current folder:
 //   kelvarin_score_fixture        writes a known table;
-//   kelvarin_score_fixture names  prints the names of the table there, one a line.
+//   kelvarin_score_fixture names  prints the names of the table there and their
+//                                 dates, one record a line.
 #include <iostream>
 #include <string>
 
@@ -10,7 +11,8 @@
 int main(int argc, char** argv) {
   using kelvarin::ScoreRecord;
   if (argc > 1 && std::string(argv[1]) == "names") {
-    for (const ScoreRecord& record : kelvarin::ReadScoreFile()) std::cout << record.name << "\n";
+    for (const ScoreRecord& record : kelvarin::ReadScoreFile())
+      std::cout << record.name << " " << record.date << "\n";
     return 0;
   }
   kelvarin::TopTen table = {

@@ -1,7 +1,8 @@
 // The page's server (scripts/serve-web.js) against bad requests: each is
 // answered with its refusal, and the server still serves the page after
 // every one. The folder holds a page, a sub-folder and links into and out of
-// it.
+// it; beside it lie a folder and a link whose names begin with the folder's
+// own, which a climb out of the folder must not reach either.
 //
 //   node server_test.js
 'use strict';
@@ -38,6 +39,10 @@ async function main() {
   fs.symlinkSync(path.join(top, 'secret'), path.join(site, 'out'));
   fs.symlinkSync('/etc', path.join(site, 'etc'));
   fs.symlinkSync(path.join(site, 'index.html'), path.join(site, 'inside'));
+  fs.mkdirSync(path.join(top, 'site-secret'));
+  fs.writeFileSync(path.join(top, 'site-secret', 'file'), 'not served');
+  fs.symlinkSync(path.join(top, 'site-secret'), path.join(site, 'beside'));
+  fs.symlinkSync(site, path.join(top, 'site-again'));
 
   const server = await serve(site);
   const port = server.address().port;
@@ -53,6 +58,10 @@ async function main() {
     ['a climb out of the folder', get('/..%2f..%2fetc%2fpasswd'), 403],
     ['a link to a file outside', get('/out'), 403],
     ['a link to a folder outside', get('/etc/passwd'), 403],
+    ['a climb into the folder beside it', get('/..%2fsite-secret%2ffile'), 403],
+    ['a climb into the folder beside it, its dots encoded', get('/%2e%2e%2fsite-secret%2ffile'), 403],
+    ['a link to the folder beside it', get('/beside/file'), 403],
+    ['a climb out of the folder that a link beside it leads back into', get('/..%2fsite-again%2findex.html'), 403],
     ['a folder', get('/icons'), 403],
     ['a missing file', get('/none'), 404],
     ['a file below a file', get('/index.html/x'), 404],

@@ -299,6 +299,10 @@ var KelvarinPage = (() => {
     sleepSoundLater();
   }
 
+  // The date as the game reads it, in the order of its calendar date: the
+  // browser's local month (1 to 12), day and year.
+  const calendarDate = (date) => [date.getMonth() + 1, date.getDate(), date.getFullYear()];
+
   document.getElementById('again').addEventListener('click', () => location.reload());
 
   // The offline copy: sw.js keeps the page's files under the build's
@@ -378,6 +382,11 @@ var KelvarinPage = (() => {
       consoleText.hidden = graphics || text === '';
     },
     tone,
+    // Today's month, day and year into date[0..2].
+    today(date) {
+      HEAP32.set(calendarDate(new Date()), date >> 2);
+    },
+    calendarDate,
     ended(code) {
       document.getElementById('ended').hidden = false;
       status.textContent = code === 0 ? '' : 'The game stopped with code ' + code + '.';

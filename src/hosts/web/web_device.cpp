@@ -19,10 +19,7 @@ EM_JS(double, kelvarin_time_of_day_ms, (), {
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
 });
-EM_JS(int, kelvarin_date, (), {
-  const d = new Date();
-  return (d.getFullYear() * 100 + d.getMonth() + 1) * 100 + d.getDate();
-});
+EM_JS(void, kelvarin_today, (int* date), { KelvarinPage.today(date); });
 // A sleep of ms at most; below 0, until input or the player's coming back.
 EM_ASYNC_JS(void, kelvarin_sleep, (double ms),
             { await KelvarinPage.sleep(ms < 0 ? Infinity : ms); });
@@ -78,8 +75,9 @@ WebDevice::WebDevice() {
   slices_.realBase = RealNow();
   clock_.dayStart = static_cast<std::int64_t>(kelvarin_time_of_day_ms()) * 1000;
   clock_.outOfTime = [this](Machine& pc) { EndSlice(slices_, clock_, pc, *this); };
-  const int date = kelvarin_date();
-  today_ = {date / 100 % 100, date % 100, date / 10000};
+  int date[3];  // month, day, year
+  kelvarin_today(date);
+  today_ = {date[0], date[1], date[2]};
   kelvarin_page_start(Kind(PageEvent::Character), Kind(PageEvent::NamedKey),
                       Kind(PageEvent::Pointer), Kind(PageEvent::Press), SpeakerLevel,
                       SpeakerHighPassHz, SpeakerLowPassHz, SpeakerRampSeconds);
