@@ -277,6 +277,34 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   EXPECT_EQ(Exit(), 0) << Output(replayed);
 }
 
+// The presses a recording holds, in order.
+std::vector<std::string> PressLines(const std::string& recording) {
+  std::vector<std::string> presses;
+  for (const std::string& line : Lines(recording))
+    if (StartsWith(line, "press ")) presses.push_back(line);
+  return presses;
+}
+
+// Each button of the mouse goes into the recording as the one pressed; the
+// middle one is none of the game's.
+TEST_F(ReplayWindowTest, EachButtonIsRecordedAsTheOnePressed) {
+  const TempFolder played;
+  CopyResources(played.Path());
+  ASSERT_NO_FATAL_FAILURE(Start(played, {"--record", "game.rec"}));
+  Click(300, 300, 2);
+  Click(100, 300, 1);
+  Click(500, 300, 3);
+  for (const auto end = std::chrono::steady_clock::now() + 20s;
+       PressLines(FileBytes(played.Path() / "game.rec")).size() < 2 &&
+       std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(50ms);
+  AskToClose(display_->Name(), window_.id);
+  ASSERT_EQ(Exit(), 0) << Output(played);
+  const std::string recording = FileBytes(played.Path() / "game.rec");
+  EXPECT_EQ(PressLines(recording), (std::vector<std::string>{"press left", "press right"}))
+      << recording;
+}
+
 TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
   const TempFolder played;
   CopyResources(played.Path());
