@@ -124,6 +124,10 @@ PrivateDisplay::~PrivateDisplay() {
   waitpid(pid_, nullptr, 0);
 }
 
+bool DisplayAnswers(const std::string& display) {
+  return DisplayHandle(OpenDisplay(display)) != nullptr;
+}
+
 std::optional<ShownWindow> WaitForWindow(const std::string& display, const std::string& title,
                                          std::chrono::milliseconds timeout) {
   const DisplayHandle x(OpenDisplay(display));

@@ -29,6 +29,10 @@ class PrivateDisplay {
   std::string name_;
 };
 
+// True when a client can connect to the display now: what a window that
+// could not open tells of the display.
+bool DisplayAnswers(const std::string& display);
+
 struct ShownWindow {
   unsigned long id = 0;
   int width = 0;

@@ -1,6 +1,7 @@
-// The window's two ways to the screen show the same sharp 4:3 picture: the
-// processor's scaler into the window surface, and the renderer's texture
-// scaled by the graphics library.
+// The window's two ways to the screen each show the sharp 4:3 picture the
+// processor's scaler makes: the window surface, which the scaler fills,
+// and the renderer's texture scaled by the graphics library. Each way is a
+// test of its own, so that each process opens the display once.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #endif
 
 #include "hosts/common/frame.h"
+#include "hosts/common/scaler.h"
 #include "hosts/sdl/sdl_window.h"
 #include "support/game_process.h"
 #include "support/x_display.h"
@@ -45,7 +47,7 @@ std::vector<std::uint32_t> Shown(const std::string& display, PresentPath path, i
   GameWindow window;
   std::string error;
   if (!OpenGameWindow(window, WindowStart{}, WindowScale::Sharp, path, error)) {
-    ADD_FAILURE() << error;
+    ADD_FAILURE() << error << "; the display " << (DisplayAnswers(display) ? "answers" : "is gone");
     return {};
   }
   const Frame frame = Stripes();
@@ -75,38 +77,61 @@ int LargestChannelGap(std::uint32_t a, std::uint32_t b) {
   return gap;
 }
 
-TEST(PresentPathsTest, ShowTheSameSharpPicture) {
+constexpr int WindowW = 1280, WindowH = 960;
+
+// What the processor's sharp scaler makes of the stripes for the window.
+std::vector<std::uint32_t> Scaled() {
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(WindowW) * WindowH);
+  Scale(SharpScaler(WindowW, WindowH), Stripes(), {0, 0, WindowW, WindowH}, picture.data(),
+        WindowW);
+  return picture;
+}
+
+struct PathCase {
+  const char* name;
+  PresentPath path;
+  int gap;  // the largest a channel may differ from the scaler's
+};
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
+class PresentPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PresentPathTest, ShowsTheSharpPictureOfTheScaler) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "needs Xvfb (scripts/setup)";
+  const PathCase& c = GetParam();
   PrivateDisplay display;
   ASSERT_TRUE(display.Running());
   setenv("DISPLAY", display.Name().c_str(), 1);
-  int surfaceW = 0, surfaceH = 0, textureW = 0, textureH = 0;
-  std::vector<std::uint32_t> surface, texture;
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> shown;
   {
 #if defined(__SANITIZE_ADDRESS__)
     // D-Bus and the software GL driver that SDL's video loads keep a few
     // allocations of their own until the process ends.
     const __lsan::ScopedDisabler graphicsLibraries;
 #endif
-    surface = Shown(display.Name(), PresentPath::WindowSurface, surfaceW, surfaceH);
-    texture = Shown(display.Name(), PresentPath::Texture, textureW, textureH);
+    shown = Shown(display.Name(), c.path, width, height);
     SDL_Quit();
   }
-  ASSERT_EQ(surfaceW, 1280);
-  ASSERT_EQ(surfaceH, 960);
-  ASSERT_EQ(textureW, surfaceW);
-  ASSERT_EQ(textureH, surfaceH);
-  ASSERT_EQ(surface.size(), texture.size());
-  EXPECT_TRUE(Drawn(surface));
-  // The two linear steps round their weights apart by a level or two.
+  ASSERT_EQ(width, WindowW);
+  ASSERT_EQ(height, WindowH);
+  const std::vector<std::uint32_t> scaled = Scaled();
+  ASSERT_EQ(shown.size(), scaled.size());
   int worst = 0, apart = 0;
-  for (std::size_t i = 0; i < surface.size(); ++i) {
-    const int gap = LargestChannelGap(surface[i], texture[i]);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const int gap = LargestChannelGap(shown[i], scaled[i]);
     worst = std::max(worst, gap);
-    apart += gap > 2;
+    apart += gap > c.gap;
   }
   EXPECT_EQ(apart, 0) << "the largest gap of a channel: " << worst;
 }
+
+// The graphics library's linear step rounds its weights apart from the
+// scaler's by a level or two.
+INSTANTIATE_TEST_SUITE_P(Paths, PresentPathTest,
+                         ::testing::Values(PathCase{"WindowSurface", PresentPath::WindowSurface, 0},
+                                           PathCase{"Texture", PresentPath::Texture, 2}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kelvarin::testing

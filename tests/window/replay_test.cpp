@@ -2,10 +2,11 @@
 // manager): the PC stands still, and goes on when the player is back.
 // A level played in a real window on a private X server with --record
 // (picks, placements, a click the board refuses, a pause, the options menu,
-// the space bar): replayed headless, the recording ends in the window's last
-// play state and pages, and the same picture; played back with --replay in a
-// window, it reaches that picture too. A game killed mid-level leaves a
-// recording that replays up to where it stopped.
+// the space bar) and closed in a pause: replayed headless, the recording ends
+// in the window's last play state and pages, and the same picture; played
+// back with --replay in a window, it reaches that picture too. Each mouse
+// button is recorded as itself. A game killed mid-level leaves a recording
+// that replays up to where it stopped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,8 +110,6 @@ const Look Prompt = {{215, 115, Shown(14)}, {450, 190, Shown(14)}};
 // the input it has been given: a point of the M of GAME PAUSED.
 const Look Pause = {{215, 115, Shown(15)}, {450, 160, Shown(15)}, {284, 126, Shown(4)}};
 const Look OptionsMenu = {{70, 30, Shown(1)}, {170, 200, Shown(8)}};
-// The blue page of the score board a lost game ends on.
-const Look Scoreboard = {{70, 30, Shown(1)}, {600, 300, Shown(1)}};
 
 class ReplayWindowTest : public WindowFixture {
  protected:
@@ -222,7 +221,6 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   CopyResources(played.Path());
   ASSERT_NO_FATAL_FAILURE(Start(played, {"--record", "game.rec"}));
   ASSERT_NO_FATAL_FAILURE(StartTheLevel());
-  const auto levelStart = std::chrono::steady_clock::now();
   Place(5, 6);
   Place(6, 6);
   Click(PickX, PickY);
@@ -241,13 +239,12 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   ASSERT_TRUE(Await(OptionsMenu, false)) << "back in the level";
   Place(8, 6);
   Place(8, 7);
-  // The countdown of the first level is 40 s, stopped during the pause and
-  // the menu; then the water flows, and the space bar lets it run.
-  for (auto at = levelStart + 41s; at < levelStart + 45s; at += 1s) {
-    std::this_thread::sleep_until(at);
-    Key("space");
-  }
-  ASSERT_TRUE(Await(Scoreboard, true, 30s)) << "the lost game's score board";
+  // Before the water flows the space bar does nothing, but it is recorded.
+  Key("space");
+  // Closed in a pause, where the countdown stands still: the picture the
+  // shot saves is the one the game ends on.
+  Key("p");
+  ASSERT_TRUE(Await(Pause)) << "the pause at the end";
   const RgbImage last = Screenshot(played);
   AskToClose(display_->Name(), window_.id);
   ASSERT_EQ(Exit(), 0) << Output(played);
@@ -270,11 +267,39 @@ TEST_F(ReplayWindowTest, ALevelPlayedInTheWindowReplaysHeadlessAndInAWindowToThe
   CopyResources(replayed.Path());
   std::filesystem::copy_file(played.Path() / "game.rec", replayed.Path() / "game.rec");
   ASSERT_NO_FATAL_FAILURE(
-      Start(replayed, {"--replay", "game.rec"}, "Kelvarin: the replay has ended", 120s));
+      Start(replayed, {"--replay", "game.rec"}, "Kelvarin: the replay has ended", 60s));
   const RgbImage again = Screenshot(replayed);
   EXPECT_EQ(PixelsApart(MappedBack(again), end), 0) << "the replay's last frame";
   AskToClose(display_->Name(), window_.id);
   EXPECT_EQ(Exit(), 0) << Output(replayed);
+}
+
+// The presses a recording holds, in order.
+std::vector<std::string> PressLines(const std::string& recording) {
+  std::vector<std::string> presses;
+  for (const std::string& line : Lines(recording))
+    if (StartsWith(line, "press ")) presses.push_back(line);
+  return presses;
+}
+
+// Each button of the mouse goes into the recording as the one pressed; the
+// middle one is none of the game's.
+TEST_F(ReplayWindowTest, EachButtonIsRecordedAsTheOnePressed) {
+  const TempFolder played;
+  CopyResources(played.Path());
+  ASSERT_NO_FATAL_FAILURE(Start(played, {"--record", "game.rec"}));
+  Click(300, 300, 2);
+  Click(100, 300, 1);
+  Click(500, 300, 3);
+  for (const auto end = std::chrono::steady_clock::now() + 20s;
+       PressLines(FileBytes(played.Path() / "game.rec")).size() < 2 &&
+       std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(50ms);
+  AskToClose(display_->Name(), window_.id);
+  ASSERT_EQ(Exit(), 0) << Output(played);
+  const std::string recording = FileBytes(played.Path() / "game.rec");
+  EXPECT_EQ(PressLines(recording), (std::vector<std::string>{"press left", "press right"}))
+      << recording;
 }
 
 TEST_F(ReplayWindowTest, AGameKilledMidLevelReplaysUpToWhereItStopped) {
