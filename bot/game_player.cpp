@@ -24,19 +24,18 @@ void GamePlayer::Play(GameRecord& record, bool another) {
         break;
       case Screen::Initials:
         NoteFinalScore(record);
-        session_.Text(BotInitials);  // the third letter ends the entry
-        session_.Run(LookEveryMs);
+        Answer(screen, [this] { session_.Text(BotInitials); });  // the third letter ends the entry
         break;
       case Screen::Scoreboard:
         NoteFinalScore(record);
-        Answer(screen, "Space");
+        Answer(screen, [this] { session_.Key("Space"); });
         break;
       case Screen::PlayAgain:
         NoteFinalScore(record);
         CheckScoreFile(record);
         record.virtualMs = session_.GameMs();
         record.residentKb = session_.Game().ResidentKb();
-        Answer(screen, another ? "Y" : "N");
+        Answer(screen, [this, another] { session_.Key(another ? "Y" : "N"); });
         if (another) return;
         break;
       case Screen::ExitScreen:
@@ -55,7 +54,7 @@ void GamePlayer::BeginLevel(GameRecord& record) {
     tableRead_ = true;
     record.residentAtStartKb = session_.Game().ResidentKb();
   }
-  Answer(Screen::LevelPrompt, "");
+  Answer(Screen::LevelPrompt, [this] { session_.PressLeft(); });
   record.levels.push_back(LevelPlayer(session_, random_, lastLevel_).Play());
   session_.DrainTones();
   if (record.levels.size() < 2) return;
@@ -90,16 +89,12 @@ void GamePlayer::CheckScoreFile(const GameRecord& record) const {
   if (!problem.empty()) throw InvariantBroken(problem);
 }
 
-// Gives the answer (a key, or a click when the key is empty) until the
-// screen goes away; the game throws away input that comes too early.
-void GamePlayer::Answer(Screen screen, const std::string& key) {
+// Gives the answer (a key, a click, the initials) until the screen goes
+// away; the game throws away input that comes too early. A screen that
+// stays fails the game in seconds of virtual time, not at the game's cap.
+void GamePlayer::Answer(Screen screen, const std::function<void()>& give) {
   for (int look = 0; look < AnswerGiveUp; ++look) {
-    if (look % AnswerRetries == 0) {
-      if (key.empty())
-        session_.PressLeft();
-      else
-        session_.Key(key);
-    }
+    if (look % AnswerRetries == 0) give();
     session_.Run(AnswerWaitMs);
     if (ReadScreen(session_.Look()) != screen) return;
   }

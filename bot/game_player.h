@@ -3,6 +3,7 @@
 // file checked at the end.
 #pragma once
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class GamePlayer {
   void BeginLevel(GameRecord& record);
   void NoteFinalScore(GameRecord& record);
   void CheckScoreFile(const GameRecord& record) const;
-  void Answer(Screen screen, const std::string& key);
+  void Answer(Screen screen, const std::function<void()>& give);
   void LeaveExitScreen();
 };
 
