@@ -28,7 +28,7 @@ const path = require('path');
 const zlib = require('zlib');
 const {
   Width, Height, Red, Water, Samples, Patience, sleep, readFrame, at, count, waitForFrame, click, recordPictures,
-  waitForPicture, thenRest, waitForRest, pressPad, isPrompt, isPlay, isPanel, isScoreBoard, startSession, runMain,
+  waitForPicture, thenRest, waitForRest, pressPad, isPrompt, isPlay, isPanel, isScoreBoard, startSession, runSession,
   Black, Yellow, Board, pointAt,
 } = require('./page_driver.js');
 
@@ -367,7 +367,4 @@ async function missingFile() {
   await finish();
 }
 
-const Sessions = {title, menus, level, 'missing-file': missingFile};
-runMain(Sessions[session] || (async () => {
-  throw new Error(`no session ${session}; the sessions are ${Object.keys(Sessions).join(', ')}`);
-}));
+runSession({title, menus, level, 'missing-file': missingFile}, session);

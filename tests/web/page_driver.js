@@ -237,7 +237,11 @@ async function startSession(pageFolder, chromium) {
   return {server, url, browser, page, check, expect, finish};
 }
 
-function runMain(main) {
+// Runs the session of that name, one of sessions (name: async function).
+function runSession(sessions, name) {
+  const main = sessions[name] || (async () => {
+    throw new Error(`no session ${name}; the sessions are ${Object.keys(sessions).join(', ')}`);
+  });
   main().catch((error) => {
     console.log(`FAILED: ${error.stack || error}`);
     console.log('0 passed, 1 failed');
@@ -248,5 +252,5 @@ function runMain(main) {
 module.exports = {
   Width, Height, Red, Yellow, Black, Water, ScoreBoardBlue, Board, Samples, Patience, sleep, readFrame, at, count,
   waitForFrame, pointAt, click, recordPictures, waitForPicture, thenRest, waitForRest, waitForSlices, pressPad,
-  isPrompt, isPlay, isPanel, isScoreBoard, startSession, runMain,
+  isPrompt, isPlay, isPanel, isScoreBoard, startSession, runSession,
 };

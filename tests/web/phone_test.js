@@ -20,7 +20,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {Red, Yellow, Black, Patience, sleep, readFrame, at, count, waitForFrame, pointAt, recordPictures, thenRest,
-       waitForRest, waitForSlices, isPrompt, isPlay, isScoreBoard, startSession, runMain} = require('./page_driver.js');
+       waitForRest, waitForSlices, isPrompt, isPlay, isScoreBoard, startSession, runSession} = require('./page_driver.js');
 
 const session = process.argv[2];
 const [siteFolder, chromium, scoreFixture] = process.argv.slice(3).map((p) => path.resolve(p));
@@ -281,7 +281,4 @@ async function gameSession() {
   await finish();
 }
 
-const Sessions = {page: pageSession, away: awaySession, game: gameSession};
-runMain(Sessions[session] || (async () => {
-  throw new Error(`no session ${session}; the sessions are ${Object.keys(Sessions).join(', ')}`);
-}));
+runSession({page: pageSession, away: awaySession, game: gameSession}, session);
